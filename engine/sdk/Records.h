@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/sdk/Types.h"
 
@@ -62,7 +61,7 @@ struct ObjectCreateRecord {
 // The engine's defaults for a creation record: names empty, identity rotation, unit scale,
 // _reserved 1, every other number 0. Every creator starts from this.
 inline void ResetCreateRecord(ObjectCreateRecord* record) {
-    std::memset(record, 0, sizeof(*record));
+    *record = ObjectCreateRecord{};
     record->_reserved = 1;
     record->_rotation = Rotation();
     record->_scale = Vector3(1.0f, 1.0f, 1.0f);
@@ -81,4 +80,4 @@ struct PlaySoundRecord {
     ObjectHandle _object;  // 0: unattached
 };
 
-inline void ResetSoundRecord(PlaySoundRecord* record) { std::memset(record, 0, sizeof(*record)); }
+inline void ResetSoundRecord(PlaySoundRecord* record) { *record = PlaySoundRecord{}; }
