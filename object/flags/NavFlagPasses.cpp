@@ -7,6 +7,7 @@
 #include "object/flags/NavFlag.h"
 #include "object/shell/ClientMessages.h"
 #include "object/shell/ServerShell.h"
+#include "object/trains/TrainSound.h"
 #include "object/trains/TrainCar.h"
 
 namespace {

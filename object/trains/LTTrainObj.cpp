@@ -3,7 +3,6 @@
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClassRecords.h"
 #include "object/shell/ClassRegistration.h"
 #include "object/shell/ClientMessages.h"
 #include "object/trains/TrainCar.h"
@@ -15,13 +14,12 @@ constexpr float PUFF_RAISE = 10.0f;
 bool IsSmokeEngine(int32_t type) { return type == 0 || type == 3 || type == 7; }
 constexpr int32_t EMITTER_ENGINE = 1;
 
-constinit PropertyRecord g_ltTrainObjProperties[] = {SentinelProperty()};
-constinit ClassDefinition g_ltTrainObjClass =
-    ModuleClassRecord<LTTrainObj>(TRAIN_OBJECT_CLASS, 1, g_ltTrainObjProperties, 0);
+constinit PropertyRecord g_trainObjProperties[] = {SentinelProperty()};
 
 } // namespace
 
-ClassDefinition* LTTrainObjClass() { return &g_ltTrainObjClass; }
+constinit ClassDefinition g_trainObjClass =
+    ModuleClassRecord<LTTrainObj>(TRAIN_OBJECT_CLASS, 1, g_trainObjProperties, 0);
 
 Vector3 TurnOffset(const Rotation& q, const Vector3& v) {
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;

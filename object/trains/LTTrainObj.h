@@ -32,5 +32,8 @@ private:
     void SendSmokePuff();
 };
 
+// The engine class record of LTTrainObj: no properties, class flags 1.
+extern ClassDefinition g_trainObjClass;
+
 // The smoke-stack offset turned by a unit quaternion (its rotation matrix times the offset).
 Vector3 TurnOffset(const Rotation& rotation, const Vector3& offset);
