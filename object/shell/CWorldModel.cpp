@@ -2,7 +2,6 @@
 
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClassRecords.h"
 #include "object/shell/ClassRegistration.h"
 
 namespace {
@@ -14,14 +13,10 @@ constinit PropertyRecord g_cWorldModelProperties[] = {
     {"Chromakey", PT_BOOL, Vector3(), 0.0f, nullptr, 0, 0, 0},
     {"Alpha", PT_REAL, Vector3(), 1.0f, "", 0, 0, 0},
 };
-constinit ClassDefinition g_cWorldModelClass =
-    ModuleClassRecord<CWorldModel>("CWorldModel", 8, g_cWorldModelProperties, 4);
-
 } // namespace
 
-ClassDefinition* CWorldModelClass() {
-    return &g_cWorldModelClass;
-}
+constinit ClassDefinition g_cWorldModelClass =
+    ModuleClassRecord<CWorldModel>("CWorldModel", 8, g_cWorldModelProperties, 4);
 
 uint32_t CWorldModel::OnEngineMessage(uint32_t id, void* data, float fData) {
     if (id == ENGINE_MSG_PRECREATE && data) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/sdk/BaseClass.h"
+#include "engine/sdk/Records.h"
 
 class CWorldModel : public BaseClass {
 public:
@@ -12,3 +13,6 @@ public:
 
     float _alpha = 0.0f; // the colour alpha given to the object at its initial update
 };
+
+// The class record the module registers under "CWorldModel".
+extern ClassDefinition g_cWorldModelClass;

@@ -6,10 +6,24 @@
 //   5. the script database is constructed;
 //   6. CWorldModel and LTAccObj register.
 // Unload runs in reverse: the database goes first, then the shell, then the class array.
+//
+// Each engine class of the module keeps its record and its property array (sentinel first)
+// constant-initialised beside its code and declares the record in its header, e.g.
+//
+//     constinit PropertyRecord g_fooProperties[] = {SentinelProperty()};
+//     constinit ClassDefinition g_fooClass = ModuleClassRecord<Foo>("Foo", 1, g_fooProperties, 0);
+//
+// so that the record is complete whichever file the linker initialises first; this file names
+// the record at its place in the chain. A class whose code is still to come keeps a stand-in
+// record in PlaceholderClasses.cpp until its owner puts the real record in its place here.
 #include "object/shell/ClassRegistration.h"
 
-#include "object/shell/ClassRecords.h"
+#include "object/scenery/LTAccObj.h"
+#include "object/shell/CWorldModel.h"
+#include "object/shell/LTClientObj.h"
+#include "object/shell/PlaceholderClasses.h"
 #include "object/shell/ServerShell.h"
+#include "object/track/LTTrackObj.h"
 
 ClassRegistration* EngineClassList = nullptr;
 
@@ -37,9 +51,9 @@ ClassDefinition** CopyClassList(const ClassRegistration* head, int32_t* count) {
 
 namespace {
 
-constexpr int kModuleClassCount = 6;
+constexpr int MODULE_CLASS_COUNT = 6;
 
-ClassRegistration g_moduleNodes[kModuleClassCount];
+ClassRegistration g_moduleNodes[MODULE_CLASS_COUNT];
 ClassRegistration g_standardNodes[STANDARD_CLASS_COUNT];
 
 ClassDefinition** g_classArray = nullptr;
@@ -48,10 +62,10 @@ int32_t g_classArrayCount = 0;
 // Step 1.
 struct RegisterFirstClasses {
     RegisterFirstClasses() {
-        RegisterEngineClass(&g_moduleNodes[0], LTTrackObjClass());
+        RegisterEngineClass(&g_moduleNodes[0], &g_trackObjClass);
         RegisterEngineClass(&g_moduleNodes[1], LTTrainObjClass());
         RegisterEngineClass(&g_moduleNodes[2], CObjectClass());
-        RegisterEngineClass(&g_moduleNodes[3], LTClientObjClass());
+        RegisterEngineClass(&g_moduleNodes[3], &g_ltClientObjClass);
     }
 } g_registerFirstClasses;
 
@@ -82,8 +96,8 @@ namespace {
 // Step 6.
 struct RegisterLastClasses {
     RegisterLastClasses() {
-        RegisterEngineClass(&g_moduleNodes[4], CWorldModelClass());
-        RegisterEngineClass(&g_moduleNodes[5], LTAccObjClass());
+        RegisterEngineClass(&g_moduleNodes[4], &g_cWorldModelClass);
+        RegisterEngineClass(&g_moduleNodes[5], &g_classLTAccObj);
     }
 } g_registerLastClasses;
 

@@ -1,7 +1,7 @@
 // The server's handling of every client message. Each message is first offered to the script
 // database; what it does not consume goes to the handler of its id in the table below. Ids
 // without a handler do nothing. To handle another id, declare a handler in ServerShell.h, add it
-// here and add one line to kHandlers.
+// here and add one line to MESSAGE_HANDLERS.
 #include <array>
 
 #include "common/Messages.h"
@@ -17,7 +17,7 @@ struct HandlerEntry {
     ServerShell::MessageHandler _handler;
 };
 
-constexpr HandlerEntry kHandlers[] = {
+constexpr HandlerEntry MESSAGE_HANDLERS[] = {
     {MSG_INPUT_STATE, &ServerShell::OnInputState},
     {MSG_TOGGLE_NAVFLAG_EDIT, &ServerShell::OnToggleNavFlagEdit},
     {MSG_SAVE_NAVFLAGS, &ServerShell::OnIgnoredMessage},
@@ -31,19 +31,19 @@ constexpr HandlerEntry kHandlers[] = {
 
 constexpr std::array<ServerShell::MessageHandler, 256> BuildHandlerTable() {
     std::array<ServerShell::MessageHandler, 256> table{};
-    for (const HandlerEntry& entry : kHandlers)
+    for (const HandlerEntry& entry : MESSAGE_HANDLERS)
         table[entry._id] = entry._handler;
     return table;
 }
 
-constexpr std::array<ServerShell::MessageHandler, 256> kHandlerTable = BuildHandlerTable();
+constexpr std::array<ServerShell::MessageHandler, 256> HANDLER_BY_ID = BuildHandlerTable();
 
 } // namespace
 
 void ServerShell::OnClientMessage(ClientHandle sender, uint8_t id, EngineMessage* message) {
     if (!message)
         return;
-    if (MessageHandler handler = kHandlerTable[id])
+    if (MessageHandler handler = HANDLER_BY_ID[id])
         (this->*handler)(sender, message);
 }
 

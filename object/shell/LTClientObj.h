@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/sdk/BaseClass.h"
+#include "engine/sdk/Records.h"
 
 class LTClientObj : public BaseClass {
 public:
@@ -17,3 +18,6 @@ public:
     Rotation _rotation; // last rotation from the client
     float _yaw = 0.0f;  // last yaw from the client, radians
 };
+
+// The class record the module registers under "LTClientObj".
+extern ClassDefinition g_ltClientObjClass;

@@ -1,20 +1,10 @@
 // Stand-in records for module classes whose own code has not arrived yet. Each block has the
 // class's name, flags and properties, and builds a plain object with no behaviour of its own.
-// The class's owner deletes its block when the real record is defined beside the class.
+// The class's owner deletes its block (and its line in PlaceholderClasses.h) and names the real
+// record in ClassRegistration.cpp instead.
+#include "object/shell/PlaceholderClasses.h"
 #include "engine/sdk/BaseClass.h"
-#include "object/shell/ClassRecords.h"
 #include "object/shell/ClassRegistration.h"
-
-// ---- LTTrackObj ----
-namespace {
-class LTTrackObjStandIn : public BaseClass {};
-constinit PropertyRecord g_ltTrackObjProperties[] = {SentinelProperty()};
-constinit ClassDefinition g_ltTrackObjClass =
-    ModuleClassRecord<LTTrackObjStandIn>("LTTrackObj", 1, g_ltTrackObjProperties, 0);
-} // namespace
-ClassDefinition* LTTrackObjClass() {
-    return &g_ltTrackObjClass;
-}
 
 // ---- LTTrainObj ----
 namespace {
@@ -47,15 +37,4 @@ constinit ClassDefinition g_cObjectClass =
 } // namespace
 ClassDefinition* CObjectClass() {
     return &g_cObjectClass;
-}
-
-// ---- LTAccObj ----
-namespace {
-class LTAccObjStandIn : public BaseClass {};
-constinit PropertyRecord g_ltAccObjProperties[] = {SentinelProperty()};
-constinit ClassDefinition g_ltAccObjClass =
-    ModuleClassRecord<LTAccObjStandIn>("LTAccObj", 1, g_ltAccObjProperties, 0);
-} // namespace
-ClassDefinition* LTAccObjClass() {
-    return &g_ltAccObjClass;
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr Vector3 kPlayerStart(0.0f, 96.0f, 0.0f);
-constexpr Vector3 kPlayerBox(10.0f, 10.0f, 10.0f);
+constexpr Vector3 PLAYER_START(0.0f, 96.0f, 0.0f);
+constexpr Vector3 ENTRY_BOX(10.0f, 10.0f, 10.0f);
 
 // Reads one whole line and keeps its first 63 characters; the rest of the line is dropped so
 // that an over-long line never spills into the next. A missing line reads as empty.
@@ -62,11 +62,11 @@ BaseClass* ServerShell::OnClientEnterWorld(ClientHandle client, void*, uint32_t)
     ObjectCreateRecord record;
     ResetCreateRecord(&record);
     record._objectType = OBJTYPE_PLAIN;
-    record._position = kPlayerStart;
+    record._position = PLAYER_START;
     BaseClass* player = server->CreateObject(playerClass, &record);
     if (player) {
         server->SetClientUserData(client, player);
-        server->SetObjectDims(server->ObjectToHandle(player), kPlayerBox, 0);
+        server->SetObjectDims(server->ObjectToHandle(player), ENTRY_BOX, 0);
     }
     LoadScriptDatabase();
     return player;

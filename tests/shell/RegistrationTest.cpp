@@ -9,7 +9,6 @@
 
 #include "engine/sdk/StandardClasses.h"
 #include "object/shell/CWorldModel.h"
-#include "object/shell/ClassRecords.h"
 #include "object/shell/ClassRegistration.h"
 #include "object/shell/Exports.h"
 #include "object/shell/LTClientObj.h"
@@ -88,7 +87,7 @@ TEST(ClassRegistration, ModuleClassesCarryTheirFlagsAndPropertyCounts) {
 }
 
 TEST(ClassRegistration, WorldModelPropertiesFollowTheSentinel) {
-    ClassDefinition* record = CWorldModelClass();
+    ClassDefinition* record = (&g_cWorldModelClass);
     struct Expected {
         const char* _name;
         uint16_t _type;
@@ -109,7 +108,7 @@ TEST(ClassRegistration, WorldModelPropertiesFollowTheSentinel) {
 }
 
 TEST(ClassRegistration, PlayerClassHasNoPropertiesAndItsOwnSize) {
-    ClassDefinition* record = LTClientObjClass();
+    ClassDefinition* record = (&g_ltClientObjClass);
     EXPECT_EQ(record->_propertyCount, 0);
     EXPECT_STREQ(record->_properties[-1]._name, PROPERTY_SENTINEL_NAME);
     EXPECT_EQ(record->_objectSize, sizeof(LTClientObj));
@@ -133,7 +132,7 @@ TEST(ClassRegistration, ConstructFunctionsBuildInEngineMemoryAndIgnoreNull) {
 TEST(ClassRegistration, PlayerObjectStartsWithZeroYaw) {
     alignas(LTClientObj) unsigned char memory[sizeof(LTClientObj)];
     std::memset(memory, 0xCD, sizeof memory);
-    LTClientObjClass()->_construct(memory);
+    (&g_ltClientObjClass)->_construct(memory);
     auto* player = reinterpret_cast<LTClientObj*>(memory);
     EXPECT_EQ(player->_yaw, 0.0f);
     DestructEngineObject(player);
