@@ -36,3 +36,19 @@ inline std::unique_ptr<TagNode> ParseText(const std::string& text) {
     std::istringstream stream(text);
     return ParseTagTree(stream);
 }
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+// Writes text to a file of its own under the test's temporary folder and returns its path.
+inline std::string WriteScriptFile(const std::string& name, const std::string& text) {
+    std::string path = testing::TempDir() + "script_" + name + ".txt";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return path;
+}
+
+// The catalogue the game ships.
+inline std::string ShippedScriptPath() {
+    return std::string(FERROLAN_SOURCE_DIR) + "/data/scripts/script.txt";
+}
