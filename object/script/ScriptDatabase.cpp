@@ -122,48 +122,52 @@ bool ScriptDatabase::MatchesTypeFilter(ObjectHandle handle, const std::string& f
     return filter.find(object->GetDefinition()->GetType(), equals + 1) != std::string::npos;
 }
 
+ObjectHandle ScriptDatabase::ReadFilteredObject(EngineMessage* message) const {
+    ObjectHandle object = message->ReadObject();
+    char filter[SCRIPT_FILTER_BUFFER] = {};
+    message->ReadString(filter, sizeof(filter));
+    return MatchesTypeFilter(object, filter) ? object : 0;
+}
+
 int ScriptDatabase::HandleMessage(uint8_t id, EngineMessage* message) {
-    char text[SCRIPT_FILTER_BUFFER] = {};
+    char text[SCRIPT_ID_BUFFER] = {};
     switch (id) {
     case MSG_CATALOGUE_REQUEST:
         SendInstanceList();
         return 1;
     case MSG_DESCRIPTION_REQUEST:
-        message->ReadString(text, SCRIPT_ID_BUFFER);
+        message->ReadString(text, sizeof(text));
         SendDescription(text);
         return 1;
     case MSG_REMOVE_SCRIPT_OBJECT:
         return RemoveObject(message->ReadObject());
     case MSG_CREATE_SCRIPT_OBJECT: {
-        message->ReadString(text, SCRIPT_ID_BUFFER);
+        message->ReadString(text, sizeof(text));
         Vector3 position = message->ReadVector();
         Rotation rotation = message->ReadRotation();
         return AddObject(CObject::Create(text, position, rotation));
     }
     case MSG_ROTATE_SCRIPT_OBJECT: {
-        ObjectHandle object = message->ReadObject();
-        message->ReadString(text, SCRIPT_FILTER_BUFFER);
+        ObjectHandle object = ReadFilteredObject(message);
         Rotation rotation = message->ReadRotation();
-        if (MatchesTypeFilter(object, text))
+        if (object)
             g_serverInterface->SetObjectRotation(object, rotation);
         return 0;
     }
     case MSG_MOVE_SCRIPT_OBJECT: {
-        ObjectHandle object = message->ReadObject();
-        message->ReadString(text, SCRIPT_FILTER_BUFFER);
+        ObjectHandle object = ReadFilteredObject(message);
         Vector3 position = message->ReadVector();
-        if (MatchesTypeFilter(object, text))
+        if (object)
             g_serverInterface->SetObjectPos(object, position);
         return 0;
     }
     case MSG_SET_SCRIPT_OBJECT_ALPHA: {
-        ObjectHandle object = message->ReadObject();
-        message->ReadString(text, SCRIPT_FILTER_BUFFER);
+        ObjectHandle object = ReadFilteredObject(message);
         float alpha = message->ReadFloat();
-        if (MatchesTypeFilter(object, text)) {
+        if (object) {
             float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
             g_serverInterface->GetObjectColor(object, &r, &g, &b, &a);
-            g_serverInterface->SetObjectColor(object, r, g, b, alpha);
+            g_serverInterface->SetObjectColor(object, r, g, b, alpha); // the colour stays
         }
         return 0;
     }

@@ -58,6 +58,10 @@ public:
     void SendDescription(const std::string& id);
 
 private:
+    // Reads the object and type filter that lead messages 103 to 105: the object when it
+    // matches, else 0.
+    ObjectHandle ReadFilteredObject(EngineMessage* message) const;
+
     std::map<std::string, std::unique_ptr<ObjectDefinition>> _instances;
     std::map<std::string, std::unique_ptr<ObjectDefinition>> _classes;
     std::map<ObjectHandle, CObject*> _objects; // the engine owns the objects
