@@ -19,6 +19,9 @@
 #include "object/shell/ClassRegistration.h"
 
 #include "object/scenery/LTAccObj.h"
+#include "object/script/CObject.h"
+#include "object/script/ObjectDefinition.h"
+#include "object/script/ScriptDatabase.h"
 #include "object/shell/CWorldModel.h"
 #include "object/shell/LTClientObj.h"
 #include "object/shell/PlaceholderClasses.h"
@@ -64,7 +67,7 @@ struct RegisterFirstClasses {
     RegisterFirstClasses() {
         RegisterEngineClass(&g_moduleNodes[0], &g_trackObjClass);
         RegisterEngineClass(&g_moduleNodes[1], LTTrainObjClass());
-        RegisterEngineClass(&g_moduleNodes[2], CObjectClass());
+        RegisterEngineClass(&g_moduleNodes[2], CObject::GetClassDefinition());
         RegisterEngineClass(&g_moduleNodes[3], &g_ltClientObjClass);
     }
 } g_registerFirstClasses;
@@ -90,6 +93,8 @@ struct ClassArrayCleanup {
 
 // Step 4.
 ServerShell g_serverShell;
+// Step 5.
+ScriptDatabase g_scriptDatabase;
 
 namespace {
 

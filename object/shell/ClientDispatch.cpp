@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/script/ScriptDatabase.h"
 #include "object/shell/LTClientObj.h"
 #include "object/shell/ServerShell.h"
 
@@ -42,6 +43,8 @@ constexpr std::array<ServerShell::MessageHandler, 256> HANDLER_BY_ID = BuildHand
 
 void ServerShell::OnClientMessage(ClientHandle sender, uint8_t id, EngineMessage* message) {
     if (!message)
+        return;
+    if (g_scriptDatabase.HandleMessage(id, message))
         return;
     if (MessageHandler handler = HANDLER_BY_ID[id])
         (this->*handler)(sender, message);

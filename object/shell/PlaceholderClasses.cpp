@@ -16,25 +16,3 @@ constinit ClassDefinition g_ltTrainObjClass =
 ClassDefinition* LTTrainObjClass() {
     return &g_ltTrainObjClass;
 }
-
-// ---- CObject ----
-namespace {
-class CObjectStandIn : public BaseClass {};
-constinit PropertyRecord g_cObjectProperties[] = {
-    SentinelProperty(),
-    {"Model", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
-    {"Skin0", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
-    {"Skin1", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
-    {"Name", PT_STRING, Vector3(), 0.0f, "", 0, 0, 0},
-    {"SoundFile", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
-    {"InnerRadius", PT_REAL, Vector3(), 0.0f, "", 0, 0, 0},
-    {"OuterRadius", PT_REAL, Vector3(), 0.0f, "", 0, 0, 0},
-    {"SoundLooping", PT_BOOL, Vector3(), 1.0f, "", 0, 0, 0},
-    {"Visible", PT_BOOL, Vector3(), 1.0f, "", 0, 0, 0},
-};
-constinit ClassDefinition g_cObjectClass =
-    ModuleClassRecord<CObjectStandIn>("CObject", 0, g_cObjectProperties, 9);
-} // namespace
-ClassDefinition* CObjectClass() {
-    return &g_cObjectClass;
-}

@@ -4,4 +4,3 @@
 #include "engine/sdk/Records.h"
 
 ClassDefinition* LTTrainObjClass();
-ClassDefinition* CObjectClass();

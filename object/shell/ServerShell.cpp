@@ -8,6 +8,8 @@
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
 #include "object/flags/NavFlagFile.h"
+#include "object/script/CObject.h"
+#include "object/script/ScriptDatabase.h"
 #include "object/shell/ClientMessages.h"
 #include "object/shell/Exports.h"
 

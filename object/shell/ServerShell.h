@@ -8,10 +8,11 @@
 #include "engine/sdk/ServerShellBase.h"
 #include "object/flags/NavFlag.h"
 
+class ScriptDatabase;
+
 constexpr const char* MISSION_LOG_PATH = "../scripts/mission.log";
 constexpr const char* NAVFLAG_FILE_PREFIX = "../scripts/mission";
 constexpr const char* NAVFLAG_FILE_SUFFIX = ".txt";
-constexpr const char* SCRIPT_PATH = "../scripts/script.txt";
 constexpr const char* THEME_MUSIC = "sounds/ferrolan_maintheme.wav";
 constexpr const char* NAVFLAG_EDIT_OFF_TEXT = "NavFlag editing mode: OFF.";
 constexpr int SHELL_TEXT_SIZE = 64;
@@ -61,5 +62,6 @@ private:
     void LoadScriptDatabase();
 };
 
-// The one shell, constructed at load and destroyed at unload.
+// The one shell and the one script database, constructed at load and destroyed at unload.
 extern ServerShell g_serverShell;
+extern ScriptDatabase g_scriptDatabase;
