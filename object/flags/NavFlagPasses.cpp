@@ -7,8 +7,8 @@
 #include "object/flags/NavFlag.h"
 #include "object/shell/ClientMessages.h"
 #include "object/shell/ServerShell.h"
-#include "object/trains/TrainSound.h"
 #include "object/trains/TrainCar.h"
+#include "object/trains/TrainSound.h"
 
 namespace {
 
@@ -22,9 +22,15 @@ bool WithinReach(const Vector3& a, const Vector3& b) {
 
 } // namespace
 
-void NavFlag::SetRed() { Recolour(NAVFLAG_SKIN_RED, 0, 0); }
-void NavFlag::SetYellow() { Recolour(NAVFLAG_SKIN_YELLOW, 1, 0); }
-void NavFlag::SetGreen() { Recolour(NAVFLAG_SKIN_GREEN, 0, 1); }
+void NavFlag::SetRed() {
+    Recolour(NAVFLAG_SKIN_RED, 0, 0);
+}
+void NavFlag::SetYellow() {
+    Recolour(NAVFLAG_SKIN_YELLOW, 1, 0);
+}
+void NavFlag::SetGreen() {
+    Recolour(NAVFLAG_SKIN_GREEN, 0, 1);
+}
 
 void NavFlag::Recolour(const char* skin, uint8_t yellow, uint8_t green) {
     g_serverInterface->RemoveObject(_handle);

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float PUFF_RAISE = 10.0f;
 
-bool IsSmokeEngine(int32_t type) { return type == 0 || type == 3 || type == 7; }
+bool IsSmokeEngine(int32_t type) {
+    return type == 0 || type == 3 || type == 7;
+}
 constexpr int32_t EMITTER_ENGINE = 1;
 
 constinit PropertyRecord g_trainObjProperties[] = {SentinelProperty()};

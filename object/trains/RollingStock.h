@@ -84,7 +84,9 @@ public:
 // The piece is accepted and not used: a car takes its piece from the vehicle in front.
 template <int32_t Type> class CarStock : public RollingStock {
 public:
-    CarStock(TrackPiece*, TrainCar* previous) : RollingStock(*FindRollingStock(Type)) { AttachBehind(previous); }
+    CarStock(TrackPiece*, TrainCar* previous) : RollingStock(*FindRollingStock(Type)) {
+        AttachBehind(previous);
+    }
     int32_t GetType() const override { return Type; }
 };
 

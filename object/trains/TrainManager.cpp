@@ -40,7 +40,8 @@ bool TrainManager::Add(TrainCar* car) {
 }
 
 bool TrainManager::StepGuard() {
-    bool stepping = std::any_of(_cars.begin(), _cars.end(), [](TrainCar* car) { return car->_stepToGo != 0.0f; });
+    bool stepping =
+        std::any_of(_cars.begin(), _cars.end(), [](TrainCar* car) { return car->_stepToGo != 0.0f; });
     if (stepping)
         StopAll();
     return stepping;
@@ -95,7 +96,8 @@ void TrainManager::CancelStep() {
 TrainCar* TrainManager::FindByPiece(const TrackPiece* piece) const {
     if (!piece)
         return nullptr;
-    auto found = std::find_if(_cars.begin(), _cars.end(), [piece](TrainCar* car) { return car->_piece == piece; });
+    auto found =
+        std::find_if(_cars.begin(), _cars.end(), [piece](TrainCar* car) { return car->_piece == piece; });
     return found == _cars.end() ? nullptr : *found;
 }
 
@@ -105,7 +107,9 @@ TrainCar* TrainManager::FindByObject(ObjectHandle object) const {
     return found == _cars.end() ? nullptr : *found;
 }
 
-TrainCar* TrainManager::Back() const { return _cars.empty() ? nullptr : _cars.back(); }
+TrainCar* TrainManager::Back() const {
+    return _cars.empty() ? nullptr : _cars.back();
+}
 
 bool TrainManager::AnyEngineStopped() const {
     return std::any_of(_cars.begin(), _cars.end(),
