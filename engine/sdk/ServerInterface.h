@@ -9,6 +9,7 @@
 #include "engine/sdk/Types.h"
 
 class BaseClass;
+struct SoundInitRecord;
 
 class MathInterface {
 public:
@@ -50,6 +51,26 @@ public:
     // Results: LT_INVALIDPARAMS for an empty name, LT_MISSINGFILE when no such sound exists,
     // LT_ERROR for any other failure, else LT_OK. Only PLAYSOUND_LOOP is honoured.
     virtual LTRESULT PlaySound(PlaySoundRecord* record, SoundHandle* sound) = 0;
+
+    // The client's further sound calls; the defaults are a sink that holds no voices. A
+    // non-looping sound frees itself when it ends; a looping one plays until KillSound.
+    virtual LTRESULT InitSound(SoundInitRecord* record) {
+        (void)record;
+        return LT_OK;
+    }
+    // *done = true for a finished, killed or unknown handle (0 included).
+    virtual LTRESULT IsSoundDone(SoundHandle sound, bool* done) {
+        (void)sound;
+        if (done) {
+            *done = true;
+        }
+        return LT_OK;
+    }
+    // Stops and frees the sound; harmless for 0 or a stale handle.
+    virtual LTRESULT KillSound(SoundHandle sound) {
+        (void)sound;
+        return LT_OK;
+    }
 
 protected:
     virtual ~SoundInterface() = default;

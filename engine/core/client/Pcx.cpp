@@ -1,0 +1,170 @@
+#include "engine/core/client/Pcx.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t HEADER_SIZE = 128;
+constexpr size_t PALETTE_SIZE = 768;
+constexpr uint8_t PALETTE_MARK = 0x0C;
+
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+    out[at] = uint8_t(value & 0xFF);
+    out[at + 1] = uint8_t((value >> 8) & 0xFF);
+}
+
+// Expands one scanline of every plane into line; false when the data ends first.
+bool DecodeLine(const uint8_t* data, size_t size, size_t* pos, bool rle, std::vector<uint8_t>& line) {
+    size_t filled = 0;
+    while (filled < line.size()) {
+        if (*pos >= size) {
+            return false;
+        }
+        uint8_t value = data[(*pos)++];
+        size_t count = 1;
+        if (rle && (value & 0xC0) == 0xC0) {
+            count = value & 0x3F;
+            if (*pos >= size) {
+                return false;
+            }
+            value = data[(*pos)++];
+        }
+        // A run may not spill into the next scanline's bytes.
+        count = std::min(count, line.size() - filled);
+        std::fill_n(line.begin() + long(filled), count, value);
+        filled += count;
+    }
+    return true;
+}
+
+std::vector<uint8_t> Header(const Surface& surface, uint8_t planes) {
+    std::vector<uint8_t> out(HEADER_SIZE, 0);
+    out[0] = 0x0A;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 8;
+    PutU16(out, 8, uint32_t(surface.Width() - 1));
+    PutU16(out, 10, uint32_t(surface.Height() - 1));
+    PutU16(out, 12, 72);
+    PutU16(out, 14, 72);
+    out[65] = planes;
+    PutU16(out, 66, uint32_t(surface.Width() + (surface.Width() & 1)));
+    out[68] = 1;
+    return out;
+}
+
+void EncodeRun(std::vector<uint8_t>& out, const std::vector<uint8_t>& line) {
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t run = 1;
+        while (i + run < line.size() && run < 63 && line[i + run] == line[i]) {
+            ++run;
+        }
+        if (run > 1 || (line[i] & 0xC0) == 0xC0) {
+            out.push_back(uint8_t(0xC0 | run));
+        }
+        out.push_back(line[i]);
+        i += run;
+    }
+}
+
+} // namespace
+
+bool DecodePcx(const uint8_t* data, size_t size, Surface* out, std::string* error) {
+    auto fail = [error](const char* why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (!data || size < HEADER_SIZE || data[0] != 0x0A) {
+        return fail("not a PCX file");
+    }
+    const uint8_t encoding = data[2];
+    const uint8_t bits = data[3];
+    const int32_t width = int32_t(ReadU16(data + 8)) - int32_t(ReadU16(data + 4)) + 1;
+    const int32_t height = int32_t(ReadU16(data + 10)) - int32_t(ReadU16(data + 6)) + 1;
+    const uint8_t planes = data[65];
+    const uint16_t bytesPerLine = ReadU16(data + 66);
+    if (encoding > 1) {
+        return fail("unknown PCX encoding");
+    }
+    if (width <= 0 || height <= 0 || width > PCX_MAX_SIDE || height > PCX_MAX_SIDE) {
+        return fail("bad PCX size");
+    }
+    if (bits != 8 || (planes != 1 && planes != 3)) {
+        return fail("only 8-bit paletted and 24-bit PCX pictures are read");
+    }
+    if (bytesPerLine < width) {
+        return fail("bad PCX line length");
+    }
+    const uint8_t* palette = nullptr;
+    if (planes == 1) {
+        if (size < HEADER_SIZE + PALETTE_SIZE + 1 || data[size - PALETTE_SIZE - 1] != PALETTE_MARK) {
+            return fail("PCX palette missing");
+        }
+        palette = data + size - PALETTE_SIZE;
+    }
+    const size_t end = palette ? size - PALETTE_SIZE - 1 : size;
+    Surface picture(width, height);
+    std::vector<uint8_t> line(size_t(bytesPerLine) * planes);
+    size_t pos = HEADER_SIZE;
+    for (int32_t y = 0; y < height; ++y) {
+        if (!DecodeLine(data, end, &pos, encoding == 1, line)) {
+            return fail("PCX data ends early");
+        }
+        uint32_t* row = picture.Row(y);
+        for (int32_t x = 0; x < width; ++x) {
+            if (palette) {
+                const uint8_t* rgb = palette + 3 * line[size_t(x)];
+                row[x] = PackPixel(rgb[0], rgb[1], rgb[2]);
+            } else {
+                row[x] = PackPixel(line[size_t(x)], line[size_t(bytesPerLine) + size_t(x)],
+                                   line[2 * size_t(bytesPerLine) + size_t(x)]);
+            }
+        }
+    }
+    *out = std::move(picture);
+    return true;
+}
+
+std::vector<uint8_t> EncodePcx24(const Surface& surface) {
+    std::vector<uint8_t> out = Header(surface, 3);
+    const size_t stride = size_t(surface.Width() + (surface.Width() & 1));
+    std::vector<uint8_t> line(stride * 3, 0);
+    for (int32_t y = 0; y < surface.Height(); ++y) {
+        const uint32_t* row = surface.Row(y);
+        for (int32_t x = 0; x < surface.Width(); ++x) {
+            line[size_t(x)] = uint8_t(row[x] >> 16);
+            line[stride + size_t(x)] = uint8_t(row[x] >> 8);
+            line[2 * stride + size_t(x)] = uint8_t(row[x]);
+        }
+        EncodeRun(out, line);
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodePcx8(const Surface& surface, const std::vector<uint32_t>& palette) {
+    std::vector<uint8_t> out = Header(surface, 1);
+    std::vector<uint8_t> line(size_t(surface.Width() + (surface.Width() & 1)), 0);
+    for (int32_t y = 0; y < surface.Height(); ++y) {
+        const uint32_t* row = surface.Row(y);
+        for (int32_t x = 0; x < surface.Width(); ++x) {
+            auto found = std::find(palette.begin(), palette.end(), row[x] & PIXEL_RGB_MASK);
+            line[size_t(x)] = found == palette.end() ? 0 : uint8_t(found - palette.begin());
+        }
+        EncodeRun(out, line);
+    }
+    out.push_back(PALETTE_MARK);
+    for (size_t i = 0; i < 256; ++i) {
+        const uint32_t colour = i < palette.size() ? palette[i] : 0;
+        out.push_back(uint8_t(colour >> 16));
+        out.push_back(uint8_t(colour >> 8));
+        out.push_back(uint8_t(colour));
+    }
+    return out;
+}

@@ -1,0 +1,74 @@
+// A 32-bit off-screen picture (0x00RRGGBB per pixel) and the three blits of the 2-D interface.
+// Every blit and fill clips to both surfaces, so positions may be negative or past the edge.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/sdk/ClientRecords.h"
+
+constexpr uint32_t PIXEL_RGB_MASK = 0x00FFFFFF;
+
+inline uint32_t PackPixel(uint8_t r, uint8_t g, uint8_t b) {
+    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+}
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int32_t width, int32_t height); // black
+
+    int32_t Width() const { return _width; }
+    int32_t Height() const { return _height; }
+    uint32_t* Row(int32_t y) { return _pixels.data() + size_t(y) * size_t(_width); }
+    const uint32_t* Row(int32_t y) const { return _pixels.data() + size_t(y) * size_t(_width); }
+    uint32_t Pixel(int32_t x, int32_t y) const; // 0 outside
+    void SetPixel(int32_t x, int32_t y, uint32_t pixel);
+    // Drops the contents and takes the new size (black).
+    void Resize(int32_t width, int32_t height);
+
+    // The surface's own key, skipped when it is the source of a plain blit.
+    void SetColorKey(uint32_t key) {
+        _key = key & PIXEL_RGB_MASK;
+        _hasKey = true;
+    }
+    void ClearColorKey() { _hasKey = false; }
+    bool HasColorKey() const { return _hasKey; }
+    uint32_t ColorKey() const { return _key; }
+    // Constant opacity when this surface is the source, clamped to [0, 1].
+    void SetAlpha(float alpha);
+    float Alpha() const { return _alpha; }
+
+    // rect null = the whole surface.
+    void Fill(const SurfaceRect* rect, uint32_t pixel);
+
+    // The three blits; srcRect null = the whole source, placed with its top-left at (x, y).
+    // Keys are exact RGB matches tested before blending; src's alpha blends what is drawn.
+    void DrawPlain(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y);
+    void DrawKeyed(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, uint32_t key);
+    void DrawSolid(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, uint32_t key,
+                   uint32_t fill);
+
+private:
+    struct Span {
+        int32_t _srcX, _srcY, _dstX, _dstY, _width, _height;
+    };
+    // The part of src (within srcRect) that lands inside this surface; false when none.
+    bool Clip(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, Span* span) const;
+    template <typename PixelFn> void Blit(const Surface& src, const Span& span, PixelFn pick);
+
+    int32_t _width = 0;
+    int32_t _height = 0;
+    std::vector<uint32_t> _pixels;
+    uint32_t _key = 0;
+    bool _hasKey = false;
+    float _alpha = 1.0f;
+};
+
+// dst = a*src + (1-a)*dst per channel, with a as a weight 0-256.
+inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t weight) {
+    const uint32_t inverse = 256 - weight;
+    const uint32_t rb = ((src & 0xFF00FF) * weight + (dst & 0xFF00FF) * inverse) >> 8;
+    const uint32_t g = ((src & 0x00FF00) * weight + (dst & 0x00FF00) * inverse) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}

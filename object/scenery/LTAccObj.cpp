@@ -1,0 +1,54 @@
+#include "object/scenery/LTAccObj.h"
+
+#include <new>
+
+#include "engine/sdk/Constants.h"
+#include "engine/sdk/ServerInterface.h"
+#include "engine/sdk/StandardClasses.h"
+
+namespace {
+
+constexpr float ACCESSORY_UPDATE_DELAY = 0.01f;
+
+constinit PropertyRecord g_propsLTAccObj[1] = {{PROPERTY_SENTINEL_NAME, 0, Vector3(), 0.0f, "", 0, 0, 0}};
+
+} // namespace
+
+constinit ClassDefinition g_classLTAccObj = {LTACCOBJ_CLASS_NAME,
+                                             &g_baseClassDefinition,
+                                             1,
+                                             ConstructLTAccObj,
+                                             DestructEngineObject,
+                                             0,
+                                             0,
+                                             g_propsLTAccObj + 1,
+                                             sizeof(LTAccObj),
+                                             0,
+                                             0};
+
+void ConstructLTAccObj(void* memory) {
+    if (memory)
+        new (memory) LTAccObj();
+}
+
+LTAccObj::~LTAccObj() {
+    _owner = nullptr;
+}
+
+uint32_t LTAccObj::OnEngineMessage(uint32_t id, void* data, float fData) {
+    if (id == ENGINE_MSG_INITIAL_UPDATE || id == ENGINE_MSG_UPDATE) {
+        ObjectHandle self = g_serverInterface->ObjectToHandle(this);
+        if (id == ENGINE_MSG_INITIAL_UPDATE) {
+            // The box is the model's own size, not scaled; without one the engine's box stays.
+            Vector3 dims;
+            if (g_serverInterface->GetModelDims(self, &dims, 0) == LT_OK)
+                g_serverInterface->SetObjectDims(self, dims, 0);
+        }
+        g_serverInterface->SetNextUpdate(self, ACCESSORY_UPDATE_DELAY);
+    }
+    return BaseClass::OnEngineMessage(id, data, fData);
+}
+
+uint32_t LTAccObj::OnObjectMessage(ObjectHandle sender, uint32_t id, EngineMessage* message) {
+    return BaseClass::OnObjectMessage(sender, id, message);
+}

@@ -1,0 +1,263 @@
+#include "object/shell/LayoutFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Little-endian writing and reading of the file's 4-byte numbers.
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<uint8_t>* bytes) : _bytes(bytes) {}
+
+    void U32(uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            _bytes->push_back(static_cast<uint8_t>(value >> shift));
+    }
+    void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
+    void F32(float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        U32(bits);
+    }
+    void Vector(const Vector3& value) {
+        F32(value.x);
+        F32(value.y);
+        F32(value.z);
+    }
+    void Bytes(const void* data, size_t size) {
+        const auto* begin = static_cast<const uint8_t*>(data);
+        _bytes->insert(_bytes->end(), begin, begin + size);
+    }
+
+private:
+    std::vector<uint8_t>* _bytes;
+};
+
+// Reads from a buffer whose size the caller has already checked.
+class ByteReader {
+public:
+    explicit ByteReader(const uint8_t* bytes) : _cursor(bytes) {}
+
+    uint32_t U32() {
+        uint32_t value = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            value |= static_cast<uint32_t>(*_cursor++) << shift;
+        return value;
+    }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    float F32() {
+        uint32_t bits = U32();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    Vector3 Vector() {
+        float x = F32();
+        float y = F32();
+        return Vector3(x, y, F32());
+    }
+    void Bytes(void* data, size_t size) {
+        std::memcpy(data, _cursor, size);
+        _cursor += size;
+    }
+    void Skip(size_t size) { _cursor += size; }
+
+private:
+    const uint8_t* _cursor;
+};
+
+void WriteHeader(ByteWriter& out, const SaveFileHeader& header) {
+    out.Bytes(header._magic, SAVE_MAGIC_SIZE);
+    out.I32(header._landscapeIndex);
+    out.I32(header._mode);
+    out.F32(header._cash);
+    out.Bytes(header._description, SAVE_DESCRIPTION_SIZE);
+}
+
+SaveFileHeader ReadHeader(ByteReader& in) {
+    SaveFileHeader header{};
+    in.Bytes(header._magic, SAVE_MAGIC_SIZE);
+    header._landscapeIndex = in.I32();
+    header._mode = in.I32();
+    header._cash = in.F32();
+    in.Bytes(header._description, SAVE_DESCRIPTION_SIZE);
+    header._description[SAVE_DESCRIPTION_SIZE - 1] = '\0';
+    return header;
+}
+
+void WriteTrack(ByteWriter& out, const TrackRecord& record) {
+    out.U32(record._index);
+    out.Vector(record._position);
+    out.F32(record._yaw);
+    out.U32(record._type);
+    for (const TrackEndRecord& end : record._ends) {
+        out.I32(end._link);
+        out.Vector(end._direction);
+        out.Vector(end._position);
+    }
+}
+
+TrackRecord ReadTrack(ByteReader& in) {
+    TrackRecord record;
+    record._index = in.U32();
+    record._position = in.Vector();
+    record._yaw = in.F32();
+    record._type = in.U32();
+    for (TrackEndRecord& end : record._ends) {
+        end._link = in.I32();
+        end._direction = in.Vector();
+        end._position = in.Vector();
+    }
+    return record;
+}
+
+void WriteAccessory(ByteWriter& out, const AccessoryRecord& record) {
+    out.U32(record._index);
+    out.Vector(record._position);
+    out.Vector(Vector3()); // reserved
+    out.F32(record._yaw);
+    out.U32(record._type);
+}
+
+AccessoryRecord ReadAccessory(ByteReader& in) {
+    AccessoryRecord record;
+    record._index = in.U32();
+    record._position = in.Vector();
+    in.Skip(3 * sizeof(float));
+    record._yaw = in.F32();
+    record._type = in.U32();
+    return record;
+}
+
+bool HasSuffix(const std::string& text, const char* suffix) {
+    size_t length = std::strlen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// The size a file must at least have for the counts in its first 288 bytes; 64-bit sums, so no
+// count can wrap the test.
+uint64_t NeededSize(const uint8_t* prefix) {
+    ByteReader counts(prefix + LAYOUT_HEADER_SIZE);
+    uint64_t tracks = counts.U32();
+    uint64_t accessories = counts.U32();
+    return LAYOUT_PREFIX_SIZE + TRACK_RECORD_SIZE * tracks + ACCESSORY_RECORD_SIZE * accessories;
+}
+
+// Writes a new file; false when it could not be created or any write or the close failed, in
+// which case a file that was created is removed again.
+bool WriteNewFile(const char* path, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written)
+        std::remove(path);
+    return written;
+}
+
+} // namespace
+
+bool IsLayoutPath(const char* path) {
+    if (!path)
+        return false;
+    std::string text(path);
+    size_t folder = std::strlen(LAYOUT_FOLDER);
+    if (text.size() > LAYOUT_PATH_MAX || text.compare(0, folder, LAYOUT_FOLDER) != 0)
+        return false;
+    std::string name = text.substr(folder);
+    if (name.size() <= std::strlen(LAYOUT_EXTENSION) || !HasSuffix(name, LAYOUT_EXTENSION))
+        return false;
+    if (name.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':')
+            return false;
+    }
+    return true;
+}
+
+void SetLayoutHeader(SaveFileHeader* header, const char* description, int32_t landscape, int32_t mode,
+                     float cash) {
+    *header = SaveFileHeader{};
+    std::memcpy(header->_magic, SAVE_MAGIC, SAVE_MAGIC_SIZE);
+    header->_landscapeIndex = landscape;
+    header->_mode = mode;
+    header->_cash = cash;
+    if (description)
+        std::strncpy(header->_description, description, SAVE_DESCRIPTION_SIZE - 1);
+}
+
+std::vector<uint8_t> EncodeLayoutFile(const LayoutFileData& data) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(LAYOUT_PREFIX_SIZE + TRACK_RECORD_SIZE * data._tracks.size() +
+                  ACCESSORY_RECORD_SIZE * data._accessories.size());
+    ByteWriter out(&bytes);
+    WriteHeader(out, data._header);
+    out.U32(static_cast<uint32_t>(data._tracks.size()));
+    out.U32(static_cast<uint32_t>(data._accessories.size()));
+    for (const TrackRecord& record : data._tracks)
+        WriteTrack(out, record);
+    for (const AccessoryRecord& record : data._accessories)
+        WriteAccessory(out, record);
+    return bytes;
+}
+
+bool DecodeLayoutFile(const uint8_t* bytes, size_t size, LayoutFileData* data) {
+    if (size < LAYOUT_PREFIX_SIZE || std::memcmp(bytes, SAVE_MAGIC, SAVE_MAGIC_SIZE) != 0)
+        return false;
+    if (NeededSize(bytes) > size)
+        return false;
+    ByteReader in(bytes);
+    SaveFileHeader header = ReadHeader(in);
+    uint32_t tracks = in.U32();
+    uint32_t accessories = in.U32();
+    LayoutFileData decoded;
+    decoded._header = header;
+    decoded._tracks.reserve(tracks);
+    for (uint32_t i = 0; i < tracks; ++i)
+        decoded._tracks.push_back(ReadTrack(in));
+    decoded._accessories.reserve(accessories);
+    for (uint32_t i = 0; i < accessories; ++i)
+        decoded._accessories.push_back(ReadAccessory(in));
+    *data = std::move(decoded);
+    return true;
+}
+
+bool WriteLayoutFile(const char* path, const LayoutFileData& data) {
+    std::string temporary = std::string(path) + ".tmp";
+    if (!WriteNewFile(temporary.c_str(), EncodeLayoutFile(data)))
+        return false;
+    if (std::rename(temporary.c_str(), path) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool ReadLayoutFile(const char* path, LayoutFileData* data) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    std::vector<uint8_t> bytes(LAYOUT_PREFIX_SIZE);
+    struct stat status {};
+    bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+              std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+              std::memcmp(bytes.data(), SAVE_MAGIC, SAVE_MAGIC_SIZE) == 0;
+    if (ok) {
+        // Read no more than the counts ask for, and only when the file holds that much.
+        uint64_t needed = NeededSize(bytes.data());
+        ok = needed <= static_cast<uint64_t>(status.st_size);
+        if (ok) {
+            bytes.resize(needed);
+            size_t rest = needed - LAYOUT_PREFIX_SIZE;
+            ok = std::fread(bytes.data() + LAYOUT_PREFIX_SIZE, 1, rest, file) == rest;
+        }
+    }
+    std::fclose(file);
+    return ok && DecodeLayoutFile(bytes.data(), bytes.size(), data);
+}

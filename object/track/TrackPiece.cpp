@@ -1,0 +1,261 @@
+#include "object/track/TrackPiece.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/Notices.h"
+#include "engine/sdk/BaseClass.h"
+#include "engine/sdk/Constants.h"
+#include "engine/sdk/Records.h"
+#include "engine/sdk/ServerInterface.h"
+#include "object/track/TrackMessages.h"
+
+namespace {
+
+// pi as the 32-bit float the snap uses.
+constexpr float TRACK_PI = 3.1415927f;
+// Two end directions face each other when their sum is this short (squared).
+constexpr double FACING_EPSILON = 1e-10;
+// OBJFLAG_VISIBLE | OBJFLAG_SOLID and the engine bits 0x100 and 0x200.
+constexpr uint32_t TRACK_OBJECT_FLAGS = 0x2301;
+
+constexpr Vector3 FORWARD(0.0f, 0.0f, 1.0f);
+constexpr Vector3 BACK(0.0f, 0.0f, -1.0f);
+
+constexpr TrackTypeInfo TRACK_TYPES[TRACK_TYPE_COUNT] = {
+    {TRACK_STRAIGHT_10,
+     "models/10_0_straight_dim.ltb",
+     50.0f,
+     {8.0f, 1.4f, 50.0f},
+     {{0.0f, 0.0f, 25.0f}, {0.0f, 0.0f, -25.0f}},
+     {FORWARD, BACK},
+     0.0f,
+     0,
+     0},
+    {TRACK_STRAIGHT_55,
+     "models/5_5_straight_dim.ltb",
+     27.8f,
+     {8.0f, 1.4f, 27.8f},
+     {{0.0f, 0.0f, 13.9f}, {0.0f, 0.0f, -13.9f}},
+     {FORWARD, BACK},
+     0.0f,
+     0,
+     1},
+    {TRACK_STRAIGHT_425,
+     "models/4_25_straight_dim.ltb",
+     21.6f,
+     {8.0f, 1.4f, 21.6f},
+     {{0.0f, 0.0f, 10.8f}, {0.0f, 0.0f, -10.8f}},
+     {FORWARD, BACK},
+     0.0f,
+     0,
+     2},
+    {TRACK_STRAIGHT_35,
+     "models/3_5_straight_dim.ltb",
+     18.0f,
+     {8.0f, 1.4f, 18.0f},
+     {{0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -9.0f}},
+     {FORWARD, BACK},
+     0.0f,
+     0,
+     3},
+    {TRACK_CURVE,
+     "models/0_31l.ltb",
+     56.97f,
+     {20.0f, 1.6f, 27.9f},
+     {{5.654f, 0.0f, 27.969f}, {-15.401f, 0.0f, -22.868f}},
+     {FORWARD, {-0.7071f, 0.0f, -0.7071f}},
+     45.0f,
+     -1,
+     4},
+    {TRACK_CURVE_FLIP,
+     "models/0_31l_flip.ltb",
+     56.97f,
+     {20.0f, 1.6f, 27.9f},
+     {{-5.654f, 0.0f, 27.969f}, {15.401f, 0.0f, -22.868f}},
+     {FORWARD, {0.7071f, 0.0f, -0.7071f}},
+     45.0f,
+     1,
+     4},
+    {TRACK_HALF_CURVE,
+     "models/0_31l_half.ltb",
+     29.0f,
+     {15.0f, 1.6f, 14.4f},
+     {{1.453f, 0.0f, 14.42f}, {-4.201f, 0.0f, -13.549f}},
+     {FORWARD, {-0.3826f, 0.0f, -0.9238f}},
+     22.5f,
+     -1,
+     5},
+    {TRACK_HALF_CURVE_FLIP,
+     "models/0_31l_half_flip.ltb",
+     29.0f,
+     {15.0f, 1.6f, 14.4f},
+     {{-1.453f, 0.0f, 14.42f}, {4.201f, 0.0f, -13.549f}},
+     {FORWARD, {0.3826f, 0.0f, -0.9238f}},
+     22.5f,
+     1,
+     5},
+};
+
+// (x, y, z) -> (x cos a + z sin a, y, -x sin a + z cos a), in double, stored as floats.
+Vector3 TurnAboutY(const Vector3& v, double c, double s) {
+    return {static_cast<float>(v.x * c + v.z * s), v.y, static_cast<float>(-v.x * s + v.z * c)};
+}
+
+void CopyName(char* destination, const char* source) {
+    std::strncpy(destination, source, MAX_CS_FILENAME_LEN - 2);
+    destination[MAX_CS_FILENAME_LEN - 2] = '\0';
+}
+
+} // namespace
+
+const TrackTypeInfo* FindTrackType(int32_t type) {
+    if (type < TRACK_STRAIGHT_10 || type > TRACK_HALF_CURVE_FLIP)
+        return nullptr;
+    return &TRACK_TYPES[type - TRACK_STRAIGHT_10];
+}
+
+TrackPiece::TrackPiece(const TrackTypeInfo& info, const Vector3& position)
+    : _position(position), _halfExtents(info._halfExtents), _length(info._length), _type(info._type),
+      _ends(new TrackEnd[2]), _endCount(2), _info(&info) {
+    for (int i = 0; i < _endCount; ++i) {
+        _ends[i]._position = info._endPositions[i];
+        _ends[i]._direction = info._endDirections[i];
+    }
+}
+
+TrackPiece::~TrackPiece() {
+    delete[] _ends;
+}
+
+void TrackPiece::RotateEnds(float angle) {
+    const double c = std::cos(static_cast<double>(angle));
+    const double s = std::sin(static_cast<double>(angle));
+    for (int i = 0; i < _endCount; ++i) {
+        _ends[i]._position = TurnAboutY(_ends[i]._position, c, s);
+        _ends[i]._direction = TurnAboutY(_ends[i]._direction, c, s);
+    }
+}
+
+void TrackPiece::Rotate(float delta) {
+    RotateEnds(delta);
+    _yaw += delta;
+    const Rotation rotation = g_serverInterface->Math()->EulerToRotation(0.0f, _yaw, 0.0f);
+    g_serverInterface->SetObjectRotation(_object, rotation);
+}
+
+void TrackPiece::SetRotation(float yaw) {
+    if (yaw != _yaw)
+        Rotate(yaw - _yaw);
+}
+
+bool TrackPiece::AnyEndLinked() const {
+    for (int i = 0; i < _endCount; ++i)
+        if (_ends[i]._linked)
+            return true;
+    return false;
+}
+
+void TrackPiece::RotateStep() {
+    if (AnyEndLinked()) {
+        SendTrackNotice(NOTICE_TRACK_CONNECTED);
+        return;
+    }
+    Rotate(TRACK_ROTATE_STEP);
+}
+
+void TrackPiece::Attach(TrackPiece& other, int k, int m) {
+    const Vector3 d = other._ends[k]._direction;
+    if (m == 0) {
+        const Vector3 sum = _ends[0]._direction + d;
+        const double squared = static_cast<double>(sum.x) * sum.x + static_cast<double>(sum.y) * sum.y +
+                               static_cast<double>(sum.z) * sum.z;
+        if (squared > FACING_EPSILON) {
+            // A direction read back from a file may stray just outside [-1, 1]; acos must not see it.
+            const double dz = std::clamp(static_cast<double>(d.z), -1.0, 1.0);
+            double yaw = static_cast<double>(TRACK_PI) - std::acos(dz);
+            if (d.x > 0.0f)
+                yaw = -yaw;
+            _yaw = static_cast<float>(yaw);
+            RotateEnds(_yaw);
+        }
+    }
+    // Slide in x and z only, so that end m lies on the other piece's end k.
+    const double ownX = static_cast<double>(_position.x) + _ends[m]._position.x;
+    const double ownZ = static_cast<double>(_position.z) + _ends[m]._position.z;
+    const double targetX = static_cast<double>(other._position.x) + other._ends[k]._position.x;
+    const double targetZ = static_cast<double>(other._position.z) + other._ends[k]._position.z;
+    _position.x = static_cast<float>(_position.x - (ownX - targetX));
+    _position.z = static_cast<float>(_position.z - (ownZ - targetZ));
+    _ends[m]._linked = &other;
+    other._ends[k]._linked = this;
+}
+
+bool TrackPiece::CreateModel() {
+    ObjectCreateRecord record;
+    ResetCreateRecord(&record);
+    const Rotation rotation = g_serverInterface->Math()->EulerToRotation(0.0f, _yaw, 0.0f);
+    _position.y += _halfExtents.y;
+    record._objectType = OBJTYPE_MODEL;
+    record._flags = TRACK_OBJECT_FLAGS;
+    record._position = _position;
+    record._rotation = rotation;
+    CopyName(record._fileName, _info->_modelFile);
+    CopyName(record._skinNames[0], TRACK_SKIN);
+    const ClassHandle trackClass = g_serverInterface->FindClass(TRACK_OBJECT_CLASS);
+    if (!trackClass)
+        return false;
+    BaseClass* object = g_serverInterface->CreateObject(trackClass, &record);
+    if (!object)
+        return false;
+    _object = g_serverInterface->ObjectToHandle(object);
+    return _object != 0;
+}
+
+TrackStraight10::TrackStraight10(const Vector3& position)
+    : TrackPiece(*FindTrackType(TRACK_STRAIGHT_10), position) {
+}
+TrackStraight55::TrackStraight55(const Vector3& position)
+    : TrackPiece(*FindTrackType(TRACK_STRAIGHT_55), position) {
+}
+TrackStraight425::TrackStraight425(const Vector3& position)
+    : TrackPiece(*FindTrackType(TRACK_STRAIGHT_425), position) {
+}
+TrackStraight35::TrackStraight35(const Vector3& position)
+    : TrackPiece(*FindTrackType(TRACK_STRAIGHT_35), position) {
+}
+TrackCurve::TrackCurve(const Vector3& position) : TrackArc(*FindTrackType(TRACK_CURVE), position) {
+}
+TrackCurveFlip::TrackCurveFlip(const Vector3& position)
+    : TrackArc(*FindTrackType(TRACK_CURVE_FLIP), position) {
+}
+TrackHalfCurve::TrackHalfCurve(const Vector3& position)
+    : TrackArc(*FindTrackType(TRACK_HALF_CURVE), position) {
+}
+TrackHalfCurveFlip::TrackHalfCurveFlip(const Vector3& position)
+    : TrackArc(*FindTrackType(TRACK_HALF_CURVE_FLIP), position) {
+}
+
+TrackPiece* MakeTrackPiece(int32_t type, const Vector3& position) {
+    switch (type) {
+    case TRACK_STRAIGHT_10:
+        return new TrackStraight10(position);
+    case TRACK_STRAIGHT_55:
+        return new TrackStraight55(position);
+    case TRACK_STRAIGHT_425:
+        return new TrackStraight425(position);
+    case TRACK_STRAIGHT_35:
+        return new TrackStraight35(position);
+    case TRACK_CURVE:
+        return new TrackCurve(position);
+    case TRACK_CURVE_FLIP:
+        return new TrackCurveFlip(position);
+    case TRACK_HALF_CURVE:
+        return new TrackHalfCurve(position);
+    case TRACK_HALF_CURVE_FLIP:
+        return new TrackHalfCurveFlip(position);
+    default:
+        return nullptr;
+    }
+}

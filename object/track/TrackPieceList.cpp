@@ -1,0 +1,96 @@
+#include "object/track/TrackPieceList.h"
+
+#include "object/track/TrackPiece.h"
+
+TrackPieceList::~TrackPieceList() {
+    Clear();
+}
+
+void TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
+    TrackPieceNode* node = _freeNodes;
+    if (node)
+        _freeNodes = node->_next;
+    else
+        node = new TrackPieceNode;
+    node->_piece = piece;
+    node->_owned = owned;
+    if (_cursor) {
+        node->_next = _cursor->_next;
+        _cursor->_next = node;
+        node->_prev = _cursor;
+    } else {
+        node->_next = _head;
+        _head = node;
+        node->_prev = nullptr;
+    }
+    if (node->_next)
+        node->_next->_prev = node;
+    else
+        _tail = node;
+    _cursor = node;
+}
+
+void TrackPieceList::Append(TrackPiece* piece) {
+    _cursor = _tail;
+    InsertAfterCursor(piece, _ownsPieces);
+}
+
+void TrackPieceList::RemoveAtCursor() {
+    TrackPieceNode* node = _cursor;
+    if (!node)
+        return;
+    if (node->_prev)
+        node->_prev->_next = node->_next;
+    else
+        _head = node->_next;
+    if (node->_next)
+        node->_next->_prev = node->_prev;
+    else
+        _tail = node->_prev;
+    if (node->_owned)
+        delete node->_piece;
+    node->_piece = nullptr;
+    node->_prev = nullptr;
+    node->_next = _freeNodes;
+    _freeNodes = node;
+    _cursor = _head;
+}
+
+void TrackPieceList::Clear() {
+    while (_head) {
+        TrackPieceNode* node = _head;
+        _head = node->_next;
+        if (node->_owned)
+            delete node->_piece;
+        delete node;
+    }
+    while (_freeNodes) {
+        TrackPieceNode* node = _freeNodes;
+        _freeNodes = node->_next;
+        delete node;
+    }
+    _tail = nullptr;
+    _cursor = nullptr;
+}
+
+TrackPiece* TrackPieceList::First() {
+    _cursor = _head;
+    return _cursor ? _cursor->_piece : nullptr;
+}
+
+TrackPiece* TrackPieceList::Next() {
+    if (_cursor)
+        _cursor = _cursor->_next;
+    return _cursor ? _cursor->_piece : nullptr;
+}
+
+TrackPiece* TrackPieceList::SeekIndex(int32_t index) {
+    if (index < 0) {
+        _cursor = nullptr;
+        return nullptr;
+    }
+    TrackPiece* piece = First();
+    for (int32_t i = 0; piece && i < index; ++i)
+        piece = Next();
+    return piece;
+}
