@@ -34,10 +34,18 @@ uint32_t ByteMessage::Take(int byteCount) {
     return value;
 }
 
-void ByteMessage::WriteByte(uint8_t value) { Put(value, 1); }
-void ByteMessage::WriteWord(uint32_t value) { Put(value & 0xFFFFu, 2); }
-void ByteMessage::WriteDWord(uint32_t value) { Put(value, 4); }
-void ByteMessage::WriteFloat(float value) { Put(std::bit_cast<uint32_t>(value), 4); }
+void ByteMessage::WriteByte(uint8_t value) {
+    Put(value, 1);
+}
+void ByteMessage::WriteWord(uint32_t value) {
+    Put(value & 0xFFFFu, 2);
+}
+void ByteMessage::WriteDWord(uint32_t value) {
+    Put(value, 4);
+}
+void ByteMessage::WriteFloat(float value) {
+    Put(std::bit_cast<uint32_t>(value), 4);
+}
 
 void ByteMessage::WriteString(const char* text) {
     if (text)
@@ -58,12 +66,22 @@ void ByteMessage::WriteRotation(const Rotation& value) {
     WriteFloat(value.w);
 }
 
-void ByteMessage::WriteObject(ObjectHandle value) { Put(value, 4); }
+void ByteMessage::WriteObject(ObjectHandle value) {
+    Put(value, 4);
+}
 
-uint8_t ByteMessage::ReadByte() { return static_cast<uint8_t>(Take(1)); }
-uint16_t ByteMessage::ReadWord() { return static_cast<uint16_t>(Take(2)); }
-uint32_t ByteMessage::ReadDWord() { return Take(4); }
-float ByteMessage::ReadFloat() { return std::bit_cast<float>(Take(4)); }
+uint8_t ByteMessage::ReadByte() {
+    return static_cast<uint8_t>(Take(1));
+}
+uint16_t ByteMessage::ReadWord() {
+    return static_cast<uint16_t>(Take(2));
+}
+uint32_t ByteMessage::ReadDWord() {
+    return Take(4);
+}
+float ByteMessage::ReadFloat() {
+    return std::bit_cast<float>(Take(4));
+}
 
 // A string without its terminator (cut off by the end of the message) reads up to the end.
 void ByteMessage::ReadString(char* buffer, uint32_t size) {
@@ -72,7 +90,8 @@ void ByteMessage::ReadString(char* buffer, uint32_t size) {
         ++end;
     if (buffer && size > 0) {
         size_t count = std::min<size_t>(end - _read, size - 1);
-        std::memcpy(buffer, _bytes.data() + _read, count);
+        if (count > 0)
+            std::memcpy(buffer, _bytes.data() + _read, count);
         buffer[count] = '\0';
     }
     _read = end < _bytes.size() ? end + 1 : end;
@@ -103,4 +122,6 @@ Rotation ByteMessage::ReadRotation() {
     return value;
 }
 
-ObjectHandle ByteMessage::ReadObject() { return Take(4); }
+ObjectHandle ByteMessage::ReadObject() {
+    return Take(4);
+}

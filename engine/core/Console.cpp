@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-Console::Console() { Set("sound_enabled", 1.0f); }
+Console::Console() {
+    Set("sound_enabled", 1.0f);
+}
 
 void Console::Print(const char* text) {
     std::string line = text ? text : "";

@@ -51,7 +51,7 @@ bool ReadTriangle(const TextLine& line, ModelFile* model, std::string* error) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ParseModelFile(const std::string& text, ModelFile* model, std::string* error) {
     *model = ModelFile{};

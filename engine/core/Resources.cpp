@@ -83,7 +83,7 @@ std::optional<fs::path> Resources::Find(const std::string& name) const {
             break;
     }
     if (found)
-        _cache.emplace(normalised, *found);  // misses are not kept: files may appear later
+        _cache.emplace(normalised, *found); // misses are not kept: files may appear later
     return found;
 }
 

@@ -16,7 +16,9 @@ ObjectHandle g_nextHandle = 1;
 
 constexpr std::align_val_t OBJECT_ALIGNMENT{alignof(std::max_align_t)};
 
-void CopyName(std::string* to, const char* from) { *to = std::string(from, strnlen(from, MAX_CS_FILENAME_LEN)); }
+void CopyName(std::string* to, const char* from) {
+    *to = std::string(from, strnlen(from, MAX_CS_FILENAME_LEN));
+}
 
 bool ParseVectorProperty(const WorldProperty& property, int count, float* values) {
     std::vector<TextLine> lines;
@@ -31,12 +33,29 @@ bool ParseVectorProperty(const WorldProperty& property, int count, float* values
     return true;
 }
 
-}  // namespace
+// The shape of every plain state call: dead or unknown objects give LT_ERROR and zeroed outputs.
+template <class T> LTRESULT ReadField(const EngineObject* object, T EngineObject::*member, T* out) {
+    if (out)
+        *out = object ? object->*member : T();
+    return object ? LT_OK : LT_ERROR;
+}
+
+template <class T> LTRESULT WriteField(EngineObject* object, T EngineObject::*member, const T& value) {
+    if (!object)
+        return LT_ERROR;
+    object->*member = value;
+    return LT_OK;
+}
+
+} // namespace
 
 ServerWorld::ServerWorld(Console* console, const Resources* resources)
-    : _console(console), _resources(resources), _handleBase(g_nextHandle) {}
+    : _console(console), _resources(resources), _handleBase(g_nextHandle) {
+}
 
-ServerWorld::~ServerWorld() { End(); }
+ServerWorld::~ServerWorld() {
+    End();
+}
 
 void ServerWorld::SetClasses(ClassDefinition** classes, int32_t count) {
     _classes.clear();
@@ -64,7 +83,8 @@ bool ServerWorld::Begin(const WorldFile& world, std::string* error) {
             const char* _name;
             Vector3* _field;
         };
-        for (VectorField field : {VectorField{"Pos", &record._position}, VectorField{"Scale", &record._scale}}) {
+        for (VectorField field :
+             {VectorField{"Pos", &record._position}, VectorField{"Scale", &record._scale}}) {
             const WorldProperty* property = spec.Find(field._name);
             if (!property)
                 continue;
@@ -111,7 +131,9 @@ EngineObject* ServerWorld::Live(ObjectHandle handle) const {
     return object && object->_alive ? object : nullptr;
 }
 
-const EngineObject* ServerWorld::Find(ObjectHandle handle) const { return Live(handle); }
+const EngineObject* ServerWorld::Find(ObjectHandle handle) const {
+    return Live(handle);
+}
 
 std::vector<const EngineObject*> ServerWorld::Objects() const {
     std::vector<const EngineObject*> live;
@@ -148,8 +170,8 @@ BaseClass* ServerWorld::CreateObject(ClassHandle classHandle, ObjectCreateRecord
 }
 
 // Construct -> PRECREATE -> the object made from the record -> INITIAL_UPDATE.
-BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateRecord* record, bool fromWorldFile,
-                             const std::vector<WorldProperty>* properties) {
+BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateRecord* record,
+                             bool fromWorldFile, const std::vector<WorldProperty>* properties) {
     if (!definition->_construct)
         return nullptr;
     size_t size = std::max<size_t>(definition->_objectSize, sizeof(BaseClass));
@@ -248,41 +270,23 @@ void ServerWorld::CollectRemoved() {
 }
 
 LTRESULT ServerWorld::GetObjectPos(ObjectHandle handle, Vector3* position) {
-    EngineObject* object = Live(handle);
-    if (position)
-        *position = object ? object->_position : Vector3();
-    return object ? LT_OK : LT_ERROR;
+    return ReadField(Live(handle), &EngineObject::_position, position);
 }
 
 LTRESULT ServerWorld::SetObjectPos(ObjectHandle handle, const Vector3& position) {
-    EngineObject* object = Live(handle);
-    if (!object)
-        return LT_ERROR;
-    object->_position = position;
-    return LT_OK;
+    return WriteField(Live(handle), &EngineObject::_position, position);
 }
 
 LTRESULT ServerWorld::GetObjectRotation(ObjectHandle handle, Rotation* rotation) {
-    EngineObject* object = Live(handle);
-    if (rotation)
-        *rotation = object ? object->_rotation : Rotation();
-    return object ? LT_OK : LT_ERROR;
+    return ReadField(Live(handle), &EngineObject::_rotation, rotation);
 }
 
 LTRESULT ServerWorld::SetObjectRotation(ObjectHandle handle, const Rotation& rotation) {
-    EngineObject* object = Live(handle);
-    if (!object)
-        return LT_ERROR;
-    object->_rotation = rotation;
-    return LT_OK;
+    return WriteField(Live(handle), &EngineObject::_rotation, rotation);
 }
 
 LTRESULT ServerWorld::SetObjectDims(ObjectHandle handle, const Vector3& dims, uint32_t) {
-    EngineObject* object = Live(handle);
-    if (!object)
-        return LT_ERROR;
-    object->_dims = dims;
-    return LT_OK;
+    return WriteField(Live(handle), &EngineObject::_dims, dims);
 }
 
 bool ServerWorld::FindModelDims(const std::string& fileName, Vector3* dims) {
@@ -360,18 +364,11 @@ LTRESULT ServerWorld::SetObjectFlags(ObjectHandle handle, uint32_t which, uint32
 }
 
 LTRESULT ServerWorld::GetVelocity(ObjectHandle handle, Vector3* velocity) {
-    EngineObject* object = Live(handle);
-    if (velocity)
-        *velocity = object ? object->_velocity : Vector3();
-    return object ? LT_OK : LT_ERROR;
+    return ReadField(Live(handle), &EngineObject::_velocity, velocity);
 }
 
 LTRESULT ServerWorld::SetVelocity(ObjectHandle handle, const Vector3& velocity) {
-    EngineObject* object = Live(handle);
-    if (!object)
-        return LT_ERROR;
-    object->_velocity = velocity;
-    return LT_OK;
+    return WriteField(Live(handle), &EngineObject::_velocity, velocity);
 }
 
 // ---- the clock ----------------------------------------------------------------------------------
@@ -405,15 +402,15 @@ void ServerWorld::Tick() {
 void ServerWorld::MoveObjects() {
     const float step = static_cast<float>(SERVER_TICK_SECONDS);
     for (EngineObject* object : _objects) {
-        if (object->_alive && (object->_velocity.x != 0.0f || object->_velocity.y != 0.0f ||
-                               object->_velocity.z != 0.0f))
+        if (object->_alive &&
+            (object->_velocity.x != 0.0f || object->_velocity.y != 0.0f || object->_velocity.z != 0.0f))
             object->_position += object->_velocity * step;
     }
 }
 
 void ServerWorld::RunUpdates() {
     CallModule([&] {
-        size_t count = _objects.size();  // objects made during the pass wait for the next tick
+        size_t count = _objects.size(); // objects made during the pass wait for the next tick
         for (size_t i = 0; i < count; ++i) {
             EngineObject* object = _objects[i];
             if (!object->_alive || object->_armedTick == 0 || object->_armedTick > _now)
@@ -438,22 +435,32 @@ void ServerWorld::DeliverClientMessages() {
     std::vector<ClientMessage> batch;
     batch.swap(_fromClient);
     if (!_shell)
-        return;  // no module to take them
+        return; // no module to take them
     for (ClientMessage& queued : batch) {
         ByteMessage message(queued._bytes);
         CallModule([&] { _shell->OnClientMessage(queued._client, queued._id, &message); });
     }
 }
 
-EngineMessage* ServerWorld::CreateMessage() { return ByteMessage::CreateOwned(); }
+EngineMessage* ServerWorld::CreateMessage() {
+    return ByteMessage::CreateOwned();
+}
 
-uint32_t ServerWorld::MessageReadDWord(EngineMessage* message) { return message ? message->ReadDWord() : 0; }
-float ServerWorld::MessageReadFloat(EngineMessage* message) { return message ? message->ReadFloat() : 0.0f; }
-Vector3 ServerWorld::MessageReadVector(EngineMessage* message) { return message ? message->ReadVector() : Vector3(); }
+uint32_t ServerWorld::MessageReadDWord(EngineMessage* message) {
+    return message ? message->ReadDWord() : 0;
+}
+float ServerWorld::MessageReadFloat(EngineMessage* message) {
+    return message ? message->ReadFloat() : 0.0f;
+}
+Vector3 ServerWorld::MessageReadVector(EngineMessage* message) {
+    return message ? message->ReadVector() : Vector3();
+}
 Rotation ServerWorld::MessageReadRotation(EngineMessage* message) {
     return message ? message->ReadRotation() : Rotation();
 }
-ObjectHandle ServerWorld::MessageReadObject(EngineMessage* message) { return message ? message->ReadObject() : 0; }
+ObjectHandle ServerWorld::MessageReadObject(EngineMessage* message) {
+    return message ? message->ReadObject() : 0;
+}
 
 // Every EngineMessage a module holds was made by this engine, so it is a ByteMessage.
 LTRESULT ServerWorld::SendToClient(EngineMessage* message, uint8_t id, ClientHandle client, uint32_t flags) {
@@ -465,8 +472,8 @@ LTRESULT ServerWorld::SendToClient(EngineMessage* message, uint8_t id, ClientHan
     return LT_OK;
 }
 
-LTRESULT ServerWorld::SendToObject(EngineMessage* message, uint32_t id, ObjectHandle sender, ObjectHandle target,
-                                   uint32_t) {
+LTRESULT ServerWorld::SendToObject(EngineMessage* message, uint32_t id, ObjectHandle sender,
+                                   ObjectHandle target, uint32_t) {
     EngineObject* object = Live(target);
     if (!message)
         return LT_INVALIDPARAMS;
@@ -490,7 +497,9 @@ void ServerWorld::ConsolePrint(const char* text) {
         _console->Print(text);
 }
 
-ConsoleVarHandle ServerWorld::GetConsoleVar(const char* name) { return _console ? _console->Find(name) : 0; }
+ConsoleVarHandle ServerWorld::GetConsoleVar(const char* name) {
+    return _console ? _console->Find(name) : 0;
+}
 
 float ServerWorld::GetConsoleVarFloat(ConsoleVarHandle variable) {
     return _console ? _console->GetFloat(variable) : 0.0f;

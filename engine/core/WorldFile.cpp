@@ -52,7 +52,8 @@ bool WorldReader::Read() {
         return Fail(TextLine{1, {}}, "empty world file");
     const TextLine& head = _lines[_next++];
     long version = 0;
-    if (head._words.size() != 2 || head._words[0] != "ferrolan-world" || !ParseIntWord(head._words[1], &version))
+    if (head._words.size() != 2 || head._words[0] != "ferrolan-world" ||
+        !ParseIntWord(head._words[1], &version))
         return Fail(head, "expected 'ferrolan-world 1'");
     if (version != WORLD_FILE_VERSION)
         return Fail(head, "unsupported world version " + head._words[1]);
@@ -177,7 +178,7 @@ bool WorldReader::ReadObject(const TextLine& head) {
     return Fail(head, "object without 'end'");
 }
 
-}  // namespace
+} // namespace
 
 const WorldProperty* WorldObjectSpec::Find(const std::string& name) const {
     for (const WorldProperty& property : _properties) {
