@@ -47,7 +47,9 @@ bool IsMissionNumber(const char* text) {
 
 } // namespace
 
-ServerShell::ServerShell() = default;
+ServerShell::ServerShell() {
+    _trackLayout._pieces._ownsPieces = 1;
+}
 
 ServerShell::~ServerShell() {
     _navFlagList.clear();

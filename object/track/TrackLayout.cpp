@@ -182,7 +182,7 @@ bool TrackLayout::RemoveTrack(ObjectHandle h) {
     const float refund = piece->_refund;
     _pieces.SeekIndex(index);
     _pieces.RemoveAtCursor();
-    SendTrackCashDelta(refund);
+    SendCashDelta(refund);
     if (_soundsOn)
         PlayTrackSound("sounds/remove.wav");
     return true;

@@ -1,9 +1,7 @@
-// The few messages the track sends to every client.
+// Money messages and the gameplay sounds of the track (also used by the other layouts).
 #pragma once
 
-#include <cstdint>
-
-void SendTrackNotice(uint16_t code);
-void SendTrackCashDelta(float amount);
-// A gameplay sound of the track (add and remove), played unattached.
+// MSG_CASH_DELTA to every client: positive charges, negative refunds.
+void SendCashDelta(float amount);
+// A gameplay sound (add and remove), played unattached with the usual flags, priority and volume.
 void PlayTrackSound(const char* file);

@@ -9,7 +9,7 @@
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/Records.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/track/TrackMessages.h"
+#include "object/shell/ClientMessages.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool TrackPiece::AnyEndLinked() const {
 
 void TrackPiece::RotateStep() {
     if (AnyEndLinked()) {
-        SendTrackNotice(NOTICE_TRACK_CONNECTED);
+        SendClientNotice(NOTICE_TRACK_CONNECTED);
         return;
     }
     Rotate(TRACK_ROTATE_STEP);
