@@ -48,6 +48,7 @@ bool IsMissionNumber(const char* text) {
 } // namespace
 
 ServerShell::ServerShell() {
+    // The layout's list owns its pieces: it deletes each one it lets go.
     _trackLayout._pieces._ownsPieces = 1;
 }
 

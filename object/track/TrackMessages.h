@@ -1,7 +1,5 @@
-// Money messages and the gameplay sounds of the track (also used by the other layouts).
+// The gameplay sounds of the track (add and remove), also used by the accessory layout.
 #pragma once
 
-// MSG_CASH_DELTA to every client: positive charges, negative refunds.
-void SendCashDelta(float amount);
-// A gameplay sound (add and remove), played unattached with the usual flags, priority and volume.
+// Plays the file unattached with the game's sound flags, priority 150 and volume 100.
 void PlayTrackSound(const char* file);

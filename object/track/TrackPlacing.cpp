@@ -4,8 +4,8 @@
 #include "common/Notices.h"
 #include "object/shell/ClientMessages.h"
 #include "object/shell/ServerShell.h"
-#include "object/track/TrackMessages.h"
 #include "object/track/TrackPiece.h"
+#include "object/trains/TrainManager.h"
 
 int32_t ServerShell::PlaceTrackPiece(const Vector3* point, int32_t type, float yaw) {
     if (type < static_cast<int32_t>(ITEM_TRACK_FIRST) || type > static_cast<int32_t>(ITEM_TRACK_LAST))
