@@ -33,7 +33,7 @@ TEST_F(ShellLinkedTest, NoticeGoesToEveryClientAsOneWord) {
     _harness.TakeMessages();
     _harness.World().CallModule([] {
         SendClientNotice(NOTICE_NAVFLAGS_RESET);
-        SendClientNotice(0x10000 + NOTICE_TRACK_CONNECTED);  // only the low 16 bits travel
+        SendClientNotice(0x10000 + NOTICE_TRACK_CONNECTED); // only the low 16 bits travel
     });
     std::vector<ServerMessage> messages = _harness.TakeMessages();
     ASSERT_EQ(messages.size(), 2u);
@@ -85,4 +85,4 @@ TEST_F(ShellLinkedTest, IdsWithoutACaseChangeNothing) {
     EXPECT_TRUE(_harness.TakeMessages().empty());
 }
 
-}  // namespace
+} // namespace

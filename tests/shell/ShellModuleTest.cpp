@@ -53,10 +53,10 @@ protected:
 
 TEST_F(ShellModuleTest, LoaderGetsTheTwentyFourRecordsInOrder) {
     const std::vector<std::string> expected = {
-        "LTAccObj",   "CWorldModel", "Zone",      "GenericObject",  "RaySelecter", "SkyPointer",
-        "DemoSkyWorldModel", "Brush", "StaticSunLight", "DirLight",   "ObjectLight", "Light",
-        "FastApproxArea", "OutsideDef", "InsideDef", "Sound",         "Container",   "Terrain",
-        "WorldSection", "BaseClass",  "LTClientObj", "CObject",       "LTTrainObj",  "LTTrackObj"};
+        "LTAccObj",          "CWorldModel", "Zone",           "GenericObject", "RaySelecter", "SkyPointer",
+        "DemoSkyWorldModel", "Brush",       "StaticSunLight", "DirLight",      "ObjectLight", "Light",
+        "FastApproxArea",    "OutsideDef",  "InsideDef",      "Sound",         "Container",   "Terrain",
+        "WorldSection",      "BaseClass",   "LTClientObj",    "CObject",       "LTTrainObj",  "LTTrackObj"};
     StartMission("1\n1\n");
     ServerModule* module = _harness.Module();
     ASSERT_NE(module, nullptr);
@@ -100,7 +100,8 @@ TEST_F(ShellModuleTest, PropertyPointersLieJustPastTheSentinel) {
 // as it was.
 TEST(ShellModuleExports, SecondInterfaceIsKeptAndTheShellStaysTheSame) {
     std::string error;
-    std::unique_ptr<ServerModule> module = ServerModule::Load(TempGameFolder::BuiltObjectModule().string(), &error);
+    std::unique_ptr<ServerModule> module =
+        ServerModule::Load(TempGameFolder::BuiltObjectModule().string(), &error);
     ASSERT_TRUE(module) << error;
     CreateServerShellFn create = nullptr;
     DeleteServerShellFn destroy = nullptr;
@@ -231,7 +232,9 @@ TEST_P(ThemeMusic, PlaysOnEntryOnlyWhenTheSettingCameFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThemeMusic,
                          testing::Values(ThemeCase{"On", 1.0f, 1}, ThemeCase{"Off", 0.0f, 0}),
-                         [](const testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param._name); });
+                         [](const testing::TestParamInfo<ThemeCase>& info) {
+                             return std::string(info.param._name);
+                         });
 
 // Message 1 from rest: each update adds 80 per held direction and damps by 0.8.
 struct MovementCase {
@@ -266,9 +269,11 @@ TEST_P(PlayerMovement, SpeedFollowsTheLaw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerMovement,
-    testing::Values(MovementCase{"Forward", 0x01, 0.0f, {0, 0, 1}}, MovementCase{"Back", 0x02, 0.0f, {0, 0, -1}},
-                    MovementCase{"Right", 0x04, 0.0f, {1, 0, 0}}, MovementCase{"Left", 0x08, 0.0f, {-1, 0, 0}},
-                    MovementCase{"Up", 0x10, 0.0f, {0, 1, 0}}, MovementCase{"Down", 0x20, 0.0f, {0, -1, 0}},
+    testing::Values(MovementCase{"Forward", 0x01, 0.0f, {0, 0, 1}},
+                    MovementCase{"Back", 0x02, 0.0f, {0, 0, -1}},
+                    MovementCase{"Right", 0x04, 0.0f, {1, 0, 0}},
+                    MovementCase{"Left", 0x08, 0.0f, {-1, 0, 0}}, MovementCase{"Up", 0x10, 0.0f, {0, 1, 0}},
+                    MovementCase{"Down", 0x20, 0.0f, {0, -1, 0}},
                     MovementCase{"ForwardTurnedByYaw", 0x01, static_cast<float>(M_PI / 2), {1, 0, 0}},
                     MovementCase{"OppositeBitsCancel", 0x03, 0.0f, {0, 0, 0}},
                     MovementCase{"OnlyTheLowByteCounts", 0x100, 0.0f, {0, 0, 0}}),
@@ -353,8 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WorldModel,
     testing::Values(WorldModelCase{"HalfAlpha", {{"Alpha", "0.5"}}, 0.5f, true, ""},
                     WorldModelCase{"NoAlphaIsOpaque", {}, 1.0f, true, ""},
-                    WorldModelCase{"NamedModel", {{"Name", "models/bridge.ltb"}}, 1.0f, true, "models/bridge.ltb"},
+                    WorldModelCase{
+                        "NamedModel", {{"Name", "models/bridge.ltb"}}, 1.0f, true, "models/bridge.ltb"},
                     WorldModelCase{"InvisibleByTheWorldFile", {{"Visible", "0"}}, 1.0f, false, ""}),
     [](const testing::TestParamInfo<WorldModelCase>& info) { return std::string(info.param._name); });
 
-}  // namespace
+} // namespace
