@@ -247,6 +247,20 @@ std::string Join(const std::string& base, LPCSTR sub) {
 
 } // namespace
 
+// The full path of a sub key, with the result handle cleared first.
+LONG SubKeyPath(HKEY key, LPCSTR subKey, PHKEY result, std::string& path) {
+    auto base = PathOf(key);
+    if (!result) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    *result = nullptr;
+    if (!base) {
+        return ERROR_INVALID_HANDLE;
+    }
+    path = Join(*base, subKey);
+    return ERROR_SUCCESS;
+}
+
 void ResetRegistryCache() {
     Cache().Clear();
 }
@@ -258,15 +272,10 @@ using namespace platform::detail;
 extern "C" {
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
-    auto base = PathOf(key);
-    if (!result) {
-        return ERROR_INVALID_PARAMETER;
+    std::string path;
+    if (LONG error = SubKeyPath(key, subKey, result, path)) {
+        return error;
     }
-    *result = nullptr;
-    if (!base) {
-        return ERROR_INVALID_HANDLE;
-    }
-    std::string path = Join(*base, subKey);
     if (!KeyExists(CurrentStore(), path)) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -276,15 +285,10 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
 
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, SECURITY_ATTRIBUTES*,
                      PHKEY result, LPDWORD disposition) {
-    auto base = PathOf(key);
-    if (!result) {
-        return ERROR_INVALID_PARAMETER;
+    std::string path;
+    if (LONG error = SubKeyPath(key, subKey, result, path)) {
+        return error;
     }
-    *result = nullptr;
-    if (!base) {
-        return ERROR_INVALID_HANDLE;
-    }
-    std::string path = Join(*base, subKey);
     Store store = CurrentStore();
     bool existed = KeyExists(store, path);
     if (!FindKey(store, path)) {
