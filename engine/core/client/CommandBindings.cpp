@@ -104,6 +104,15 @@ std::vector<int32_t> CommandBindings::CommandsOf(uint32_t key) const {
     return commands;
 }
 
+uint32_t CommandBindings::KeyFor(int32_t command) const {
+    for (const auto& [key, bound] : _bindings) {
+        if (bound == command) {
+            return key;
+        }
+    }
+    return 0;
+}
+
 void CommandBindings::KeyDown(uint32_t key) {
     _held.insert(key);
     _tapped.insert(key);

@@ -25,6 +25,8 @@ public:
     void Clear() { _bindings.clear(); }
     // The commands the key is bound to.
     std::vector<int32_t> CommandsOf(uint32_t key) const;
+    // The lowest key code bound to the command, 0 when none.
+    uint32_t KeyFor(int32_t command) const;
 
     // Key events from the window (or a script).
     void KeyDown(uint32_t key);
