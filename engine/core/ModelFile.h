@@ -1,0 +1,30 @@
+// Models (".ltb"): the engine's own text format of coloured triangle meshes, documented in
+// docs/model-format.md. The half extents are the model's unscaled box, given on a "dims" line or,
+// without one, half the size of the vertices' bounding box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sdk/Types.h"
+
+struct ModelTriangle {
+    std::array<uint32_t, 3> _vertices{};
+    Vector3 _colour{1.0f, 1.0f, 1.0f};
+};
+
+struct ModelFile {
+    int _version = 0;
+    Vector3 _halfExtents;
+    std::vector<Vector3> _vertices;
+    std::vector<ModelTriangle> _triangles;
+};
+
+constexpr int MODEL_FILE_VERSION = 1;
+constexpr size_t MODEL_MAX_VERTICES = 1u << 20;
+
+bool ParseModelFile(const std::string& text, ModelFile* model, std::string* error);
+// Writes the model back in the same format (the asset generator uses it).
+std::string FormatModelFile(const ModelFile& model);

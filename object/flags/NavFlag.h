@@ -1,0 +1,33 @@
+// A navigation flag of a mission: a flag model standing at _position, red, yellow or green. The
+// value is kept by the server shell and copied member by member; its engine object is held in the
+// BaseClass part, and the engine never calls the flag itself.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sdk/BaseClass.h"
+#include "engine/sdk/Records.h"
+#include "engine/sdk/Types.h"
+
+constexpr const char* NAVFLAG_MODEL = "models/flag.ltb";
+constexpr const char* NAVFLAG_SKIN_RED = "textures/flag_red.dtx";
+constexpr const char* NAVFLAG_SKIN_YELLOW = "textures/flag_yellow.dtx";
+constexpr const char* NAVFLAG_SKIN_GREEN = "textures/flag_green.dtx";
+constexpr uint32_t NAVFLAG_OBJECT_FLAGS = 0x201; // OBJFLAG_VISIBLE and the engine's 0x200
+constexpr float NAVFLAG_SCALE = 3.0f;
+
+class NavFlag : public BaseClass {
+public:
+    // A flag as the mission's flag file loads it: red, with an object of class "BaseClass".
+    explicit NavFlag(const Vector3& position);
+
+    // Fills a reset record with the flag object at _position wearing the given skin.
+    void FillCreateRecord(ObjectCreateRecord* record, const char* skin) const;
+    // Creates the flag object of the given class and skin and keeps its handle (0 when the
+    // engine refuses it). The previous object is not touched.
+    void CreateObject(const char* className, const char* skin);
+
+    Vector3 _position;
+    uint8_t _green = 0;
+    uint8_t _yellow = 0;
+};

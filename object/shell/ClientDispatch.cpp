@@ -1,0 +1,114 @@
+// The server's handling of every client message. Each message is first offered to the script
+// database; what it does not consume goes to the handler of its id in the table below. Ids
+// without a handler do nothing. To handle another id, declare a handler in ServerShell.h, add it
+// here and add one line to MESSAGE_HANDLERS.
+#include <array>
+
+#include "common/Messages.h"
+#include "engine/sdk/Constants.h"
+#include "engine/sdk/ServerInterface.h"
+#include "object/script/ScriptDatabase.h"
+#include "object/shell/LTClientObj.h"
+#include "object/shell/ServerShell.h"
+
+namespace {
+
+struct HandlerEntry {
+    uint8_t _id;
+    ServerShell::MessageHandler _handler;
+};
+
+constexpr HandlerEntry MESSAGE_HANDLERS[] = {
+    {MSG_INPUT_STATE, &ServerShell::OnInputState},
+    {MSG_TOGGLE_NAVFLAG_EDIT, &ServerShell::OnToggleNavFlagEdit},
+    {MSG_SAVE_NAVFLAGS, &ServerShell::OnIgnoredMessage},
+    {MSG_WRITE_TRACK_REPORT, &ServerShell::OnWriteTrackReport},
+    {MSG_MUSIC_SETTING, &ServerShell::OnMusicSetting},
+    {MSG_SOUND_SETTING, &ServerShell::OnSoundSetting},
+    {MSG_RELAY_TO_OBJECT, &ServerShell::OnRelayToObject},
+    {MSG_BASE_HEIGHT, &ServerShell::OnBaseHeight},
+    {MSG_FRAME_TICK, &ServerShell::OnIgnoredMessage},
+};
+
+constexpr std::array<ServerShell::MessageHandler, 256> BuildHandlerTable() {
+    std::array<ServerShell::MessageHandler, 256> table{};
+    for (const HandlerEntry& entry : MESSAGE_HANDLERS)
+        table[entry._id] = entry._handler;
+    return table;
+}
+
+constexpr std::array<ServerShell::MessageHandler, 256> HANDLER_BY_ID = BuildHandlerTable();
+
+} // namespace
+
+void ServerShell::OnClientMessage(ClientHandle sender, uint8_t id, EngineMessage* message) {
+    if (!message)
+        return;
+    if (g_scriptDatabase.HandleMessage(id, message))
+        return;
+    if (MessageHandler handler = HANDLER_BY_ID[id])
+        (this->*handler)(sender, message);
+}
+
+void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
+    ServerInterface* server = g_serverInterface;
+    uint32_t bits = server->MessageReadDWord(message);
+    Rotation rotation = server->MessageReadRotation(message);
+    float yaw = server->MessageReadFloat(message);
+    _clientCash = server->MessageReadFloat(message);
+    auto* player = static_cast<BaseClass*>(server->GetClientUserData(sender));
+    if (!player)
+        return;
+    auto* body = static_cast<LTClientObj*>(player);
+    body->_rotation = rotation;
+    body->_yaw = yaw;
+    body->UpdateMovement(bits);
+}
+
+void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
+    if (_freeBuild)
+        return;
+    CommonInterface* common = g_serverInterface->Common();
+    for (const NavFlag& flag : _navFlagList) {
+        if (!flag._handle)
+            continue;
+        uint32_t flags = common->GetObjectFlags(flag._handle, OFT_FLAGS);
+        common->SetObjectFlags(flag._handle, OFT_FLAGS, flags & ~OBJFLAG_SOLID);
+    }
+    g_serverInterface->ConsolePrint(NAVFLAG_EDIT_OFF_TEXT);
+}
+
+void ServerShell::OnWriteTrackReport(ClientHandle, EngineMessage* message) {
+    uint32_t pictureNumber = message->ReadDWord();
+    uint32_t second = message->ReadDWord();
+    (void)pictureNumber;
+    (void)second;
+}
+
+void ServerShell::OnMusicSetting(ClientHandle, EngineMessage* message) {
+    _musicOn = g_serverInterface->MessageReadFloat(message) != 0.0f;
+}
+
+void ServerShell::OnSoundSetting(ClientHandle, EngineMessage* message) {
+    bool on = g_serverInterface->MessageReadFloat(message) != 0.0f;
+    _soundsOn = on;
+}
+
+void ServerShell::OnRelayToObject(ClientHandle, EngineMessage* message) {
+    ServerInterface* server = g_serverInterface;
+    ObjectHandle target = message->ReadObject();
+    EngineMessage* relay = server->CreateMessage();
+    ObjectHandle payload = message->ReadObject();
+    if (!relay)
+        return;
+    relay->WriteObject(payload);
+    server->SendToObject(relay, OBJMSG_RELAYED_OBJECT, 0, target, MESSAGE_GUARANTEED);
+    relay->Release();
+}
+
+void ServerShell::OnBaseHeight(ClientHandle, EngineMessage* message) {
+    _baseHeight = message->ReadFloat();
+}
+
+void ServerShell::OnIgnoredMessage(ClientHandle, EngineMessage*) {
+}

@@ -1,0 +1,60 @@
+#include "engine/core/ModelFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ModelFile, HalfExtentsComeFromDimsOrFromTheVertices) {
+    ModelFile model;
+    std::string error;
+    ASSERT_TRUE(ParseModelFile("ferrolan-model 1\ndims 1 2 3\nvertex 0 0 0\n", &model, &error)) << error;
+    EXPECT_EQ(model._halfExtents, Vector3(1, 2, 3));
+    ASSERT_TRUE(ParseModelFile("ferrolan-model 1\nvertex -4 0 -1\nvertex 4 6 1\nvertex 0 1 0\n"
+                               "triangle 0 1 2 1 0.5 0\n",
+                               &model, &error))
+        << error;
+    EXPECT_EQ(model._halfExtents, Vector3(4, 3, 1));
+    ASSERT_EQ(model._triangles.size(), 1u);
+    EXPECT_EQ(model._triangles[0]._colour, Vector3(1, 0.5f, 0));
+}
+
+TEST(ModelFile, FormatReadsBackTheSame) {
+    ModelFile model;
+    model._halfExtents = {25, 4.5f, 8};
+    model._vertices = {{-25, 0, -8}, {25, 9, 8}, {0.1f, 0.2f, 0.3f}};
+    model._triangles = {{{0, 1, 2}, {0.25f, 0.5f, 0.75f}}};
+    ModelFile back;
+    std::string error;
+    ASSERT_TRUE(ParseModelFile(FormatModelFile(model), &back, &error)) << error;
+    EXPECT_EQ(back._halfExtents, model._halfExtents);
+    EXPECT_EQ(back._vertices, model._vertices);
+    EXPECT_EQ(back._triangles[0]._vertices, model._triangles[0]._vertices);
+    EXPECT_EQ(back._triangles[0]._colour, model._triangles[0]._colour);
+}
+
+TEST(ModelFile, MalformedInputIsRefused) {
+    struct Case {
+        const char* _text;
+        const char* _message;
+    };
+    const Case cases[] = {
+        {"", "empty model file"},
+        {"ferrolan-model 7\n", "expected 'ferrolan-model 1'"},
+        {"ferrolan-model 1\ndims 1 2\n", "takes three numbers"},
+        {"ferrolan-model 1\ndims -1 2 3\n", "cannot be negative"},
+        {"ferrolan-model 1\nvertex 1 2 x\n", "not a number"},
+        {"ferrolan-model 1\nvertex 0 0 0\ntriangle 0 0 1 1 1 1\n", "no such vertex: '1'"},
+        {"ferrolan-model 1\nvertex 0 0 0\ntriangle 0 0 -1 1 1 1\n", "no such vertex"},
+        {"ferrolan-model 1\ntriangle 0 0\n", "three vertex numbers"},
+        {"ferrolan-model 1\nbone 1\n", "unknown entry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c._text);
+        ModelFile model;
+        std::string error;
+        EXPECT_FALSE(ParseModelFile(c._text, &model, &error));
+        EXPECT_NE(error.find(c._message), std::string::npos) << error;
+    }
+}
+
+}  // namespace

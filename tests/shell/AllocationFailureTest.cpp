@@ -1,0 +1,48 @@
+// Set-up when the class array cannot be allocated: no records, a count of 0, and no exception.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "object/shell/ClassRegistration.h"
+
+namespace {
+std::atomic<bool> g_failArrays{false};
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_failArrays)
+        return nullptr;
+    return std::malloc(size ? size : 1);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+TEST(ClassArrayAllocation, FailureGivesNullAndCountZero) {
+    g_failArrays = true;
+    int32_t count = -1;
+    ClassDefinition** array = CopyClassList(EngineClassList, &count);
+    g_failArrays = false;
+    EXPECT_EQ(array, nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(ClassArrayAllocation, TheNextSetUpAfterAFailureSucceeds) {
+    g_failArrays = true;
+    int32_t count = -1;
+    EXPECT_EQ(EngineClassArray(&count), nullptr);
+    EXPECT_EQ(count, 0);
+    g_failArrays = false;
+    ClassDefinition** array = EngineClassArray(&count);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(count, 24);
+}
+
+} // namespace
