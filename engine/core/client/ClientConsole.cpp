@@ -19,8 +19,7 @@ const std::pair<const char*, float> DEFAULTS[] = {
 // A variable name: letters, digits and "_", not starting with a digit.
 bool IsName(const std::string& name) {
     return !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
-           std::all_of(name.begin(), name.end(),
-                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+           std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 std::string Trim(const std::string& text) {
@@ -31,7 +30,7 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 ClientConsole::ClientConsole(Console* console) : _console(console) {
     for (const auto& [name, value] : DEFAULTS) {

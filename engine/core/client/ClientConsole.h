@@ -48,6 +48,6 @@ private:
     void SetFromText(const std::string& name, const std::string& value);
 
     Console* _console;
-    std::map<std::string, Command> _commands;  // by lower-case name
-    std::set<std::string> _kept;               // variable names written by Save
+    std::map<std::string, Command> _commands; // by lower-case name
+    std::set<std::string> _kept;              // variable names written by Save
 };

@@ -9,22 +9,27 @@
 namespace {
 
 // Screen sizes accepted from the console variables; anything else falls back to 640x480.
-bool UsableSize(float width, float height) { return width >= 1 && height >= 1 && width <= 8192 && height <= 8192; }
+bool UsableSize(float width, float height) {
+    return width >= 1 && height >= 1 && width <= 8192 && height <= 8192;
+}
 
-}  // namespace
+} // namespace
 
 ClientEngine::ClientEngine(Console* console, ResourceReader reader, ClientLink* link, FrameClock* clock,
                            uint32_t audioRate)
     : _console(console), _link(link), _clock(clock), _consoleCommands(console),
       _graphics(reader, [this](const std::string& line) { Report(line); }),
-      _mixer(reader, [this](const std::string& line) { Report(line); }, audioRate), _cursor(link) {
+      _mixer(
+          reader, [this](const std::string& line) { Report(line); }, audioRate),
+      _cursor(link) {
     AddCommands();
 }
 
 ClientEngine::~ClientEngine() = default;
 
 void ClientEngine::AddCommands() {
-    _consoleCommands.AddCommand("RestartRender", [this](const std::string&) { _requests._restartRender = true; });
+    _consoleCommands.AddCommand("RestartRender",
+                                [this](const std::string&) { _requests._restartRender = true; });
     _consoleCommands.AddCommand("ClearHistory", [this](const std::string&) { _console->ClearLines(); });
     _consoleCommands.AddCommand("RestartConsole", [this](const std::string&) { _console->ClearLines(); });
 }
@@ -35,7 +40,8 @@ void ClientEngine::Report(const std::string& line) {
 
 RenderModeRecord ClientEngine::CurrentMode() const {
     RenderModeRecord mode;
-    const float width = _consoleCommands.Float("screenwidth"), height = _consoleCommands.Float("screenheight");
+    const float width = _consoleCommands.Float("screenwidth"),
+                height = _consoleCommands.Float("screenheight");
     const bool usable = UsableSize(width, height);
     mode._width = usable ? int32_t(width) : 640;
     mode._height = usable ? int32_t(height) : 480;
@@ -44,7 +50,9 @@ RenderModeRecord ClientEngine::CurrentMode() const {
     return mode;
 }
 
-void ClientEngine::ApplyMode(const RenderModeRecord& mode) { _graphics.ResizeScreen(mode._width, mode._height); }
+void ClientEngine::ApplyMode(const RenderModeRecord& mode) {
+    _graphics.ResizeScreen(mode._width, mode._height);
+}
 
 ClientRequests ClientEngine::TakeRequests() {
     ClientRequests taken = _requests;
@@ -60,7 +68,7 @@ LTRESULT ClientEngine::StartGame(StartGameRequest* request) {
         return LT_INVALIDPARAMS;
     }
     const std::string world(request->_worldName, strnlen(request->_worldName, STARTGAME_WORLD_LEN));
-    if (world.empty() || !_link->WorldExists(world)) {
+    if (world.empty() || !_link->RequestWorld(world)) {
         Report("No such world \"" + world + "\"");
         return LT_MISSINGFILE;
     }
@@ -113,16 +121,24 @@ LTRESULT ClientEngine::ClearScreen(const SurfaceRect* rect, uint32_t flags, Colo
     return LT_OK;
 }
 
-LTRESULT ClientEngine::Start3D() { return LT_OK; }
+LTRESULT ClientEngine::Start3D() {
+    return LT_OK;
+}
 
-LTRESULT ClientEngine::RenderCamera(ObjectHandle camera) { return _world3D.RenderCamera(camera, *_graphics.Screen()); }
+LTRESULT ClientEngine::RenderCamera(ObjectHandle camera) {
+    return _world3D.RenderCamera(camera, *_graphics.Screen());
+}
 
-LTRESULT ClientEngine::Begin2D() { return LT_OK; }
+LTRESULT ClientEngine::Begin2D() {
+    return LT_OK;
+}
 
-LTRESULT ClientEngine::End2D() { return LT_OK; }
+LTRESULT ClientEngine::End2D() {
+    return LT_OK;
+}
 
 LTRESULT ClientEngine::End3D(uint32_t flags) {
-    (void)flags;  // this engine draws no overlay of its own
+    (void)flags; // this engine draws no overlay of its own
     return LT_OK;
 }
 
@@ -134,31 +150,40 @@ LTRESULT ClientEngine::FlipScreen(uint32_t flags) {
 
 // --- 2-D --------------------------------------------------------------------------------------
 
-SurfaceHandle ClientEngine::GetScreenSurface() { return _graphics.ScreenHandle(); }
+SurfaceHandle ClientEngine::GetScreenSurface() {
+    return _graphics.ScreenHandle();
+}
 SurfaceHandle ClientEngine::CreateSurface(int32_t width, int32_t height) {
     return _graphics.CreateSurface(width, height);
 }
-SurfaceHandle ClientEngine::LoadSurfaceImage(const char* name) { return _graphics.LoadImage(name); }
-LTRESULT ClientEngine::DeleteSurface(SurfaceHandle surface) { return _graphics.DeleteSurface(surface); }
+SurfaceHandle ClientEngine::LoadSurfaceImage(const char* name) {
+    return _graphics.LoadImage(name);
+}
+LTRESULT ClientEngine::DeleteSurface(SurfaceHandle surface) {
+    return _graphics.DeleteSurface(surface);
+}
 LTRESULT ClientEngine::GetSurfaceDims(SurfaceHandle surface, uint32_t* width, uint32_t* height) {
     return _graphics.GetDims(surface, width, height);
 }
 LTRESULT ClientEngine::SetSurfaceColorKey(SurfaceHandle surface, ColorHandle key) {
     return _graphics.SetColorKey(surface, key);
 }
-LTRESULT ClientEngine::ClearSurfaceColorKey(SurfaceHandle surface) { return _graphics.ClearColorKey(surface); }
+LTRESULT ClientEngine::ClearSurfaceColorKey(SurfaceHandle surface) {
+    return _graphics.ClearColorKey(surface);
+}
 LTRESULT ClientEngine::SetSurfaceAlpha(SurfaceHandle surface, float alpha) {
     return _graphics.SetAlpha(surface, alpha);
 }
 LTRESULT ClientEngine::FillRect(SurfaceHandle surface, const SurfaceRect* rect, ColorHandle colour) {
     return _graphics.FillRect(surface, rect, colour);
 }
-LTRESULT ClientEngine::DrawSurface(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
-                                   int32_t y) {
+LTRESULT ClientEngine::DrawSurface(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect,
+                                   int32_t x, int32_t y) {
     return _graphics.DrawPlain(dst, src, srcRect, x, y);
 }
-LTRESULT ClientEngine::DrawSurfaceTransparent(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect,
-                                              int32_t x, int32_t y, ColorHandle key) {
+LTRESULT ClientEngine::DrawSurfaceTransparent(SurfaceHandle dst, SurfaceHandle src,
+                                              const SurfaceRect* srcRect, int32_t x, int32_t y,
+                                              ColorHandle key) {
     return _graphics.DrawKeyed(dst, src, srcRect, x, y, key);
 }
 LTRESULT ClientEngine::DrawSurfaceSolid(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect,
@@ -169,36 +194,56 @@ LTRESULT ClientEngine::DrawSurfaceSolid(SurfaceHandle dst, SurfaceHandle src, co
 ColorHandle ClientEngine::CreateColor(float r, float g, float b, uint8_t transparent) {
     return _graphics.CreateColor(r, g, b, transparent);
 }
-LTRESULT ClientEngine::DeleteColor(ColorHandle colour) { return _graphics.DeleteColor(colour); }
+LTRESULT ClientEngine::DeleteColor(ColorHandle colour) {
+    return _graphics.DeleteColor(colour);
+}
 
 FontHandle ClientEngine::CreateFont(const char* face, int32_t width, int32_t height, uint8_t italic,
                                     uint8_t underline, uint8_t bold) {
     return _graphics.CreateFont(face, width, height, italic, underline, bold);
 }
-LTRESULT ClientEngine::DeleteFont(FontHandle font) { return _graphics.DeleteFont(font); }
-StringHandle ClientEngine::CreateString(const char* text) { return _graphics.CreateString(text); }
-LTRESULT ClientEngine::FreeString(StringHandle string) { return _graphics.FreeString(string); }
+LTRESULT ClientEngine::DeleteFont(FontHandle font) {
+    return _graphics.DeleteFont(font);
+}
+StringHandle ClientEngine::CreateString(const char* text) {
+    return _graphics.CreateString(text);
+}
+LTRESULT ClientEngine::FreeString(StringHandle string) {
+    return _graphics.FreeString(string);
+}
 LTRESULT ClientEngine::GetStringDims(FontHandle font, StringHandle string, int32_t* width, int32_t* height) {
     return _graphics.GetStringDims(font, string, width, height);
 }
-LTRESULT ClientEngine::DrawString(SurfaceHandle dst, FontHandle font, StringHandle string, const SurfaceRect* rect,
-                                  ColorHandle text, ColorHandle background) {
+LTRESULT ClientEngine::DrawString(SurfaceHandle dst, FontHandle font, StringHandle string,
+                                  const SurfaceRect* rect, ColorHandle text, ColorHandle background) {
     return _graphics.DrawString(dst, font, string, rect, text, background);
 }
 
 // --- Console, time, commands ------------------------------------------------------------------
 
-void ClientEngine::RunConsoleString(const char* text) { _consoleCommands.Run(text ? text : ""); }
+void ClientEngine::RunConsoleString(const char* text) {
+    _consoleCommands.Run(text ? text : "");
+}
 
-void ClientEngine::ConsolePrint(const char* text) { Report(text ? text : ""); }
+void ClientEngine::ConsolePrint(const char* text) {
+    Report(text ? text : "");
+}
 
-ConsoleVarHandle ClientEngine::GetConsoleVar(const char* name) { return _console->Find(name); }
+ConsoleVarHandle ClientEngine::GetConsoleVar(const char* name) {
+    return _console->Find(name);
+}
 
-float ClientEngine::GetConsoleVarFloat(ConsoleVarHandle variable) { return _console->GetFloat(variable); }
+float ClientEngine::GetConsoleVarFloat(ConsoleVarHandle variable) {
+    return _console->GetFloat(variable);
+}
 
-float ClientEngine::GetTime() { return _clock->Now(); }
+float ClientEngine::GetTime() {
+    return _clock->Now();
+}
 
-bool ClientEngine::IsCommandOn(int32_t command) { return _bindings.IsOn(command); }
+bool ClientEngine::IsCommandOn(int32_t command) {
+    return _bindings.IsOn(command);
+}
 
 // --- Objects, cameras, math -------------------------------------------------------------------
 
@@ -206,9 +251,13 @@ ObjectHandle ClientEngine::CreateLocalObject(ObjectCreateRecord* record) {
     return _world3D.CreateLocalObject(record);
 }
 
-LTRESULT ClientEngine::RemoveObject(ObjectHandle object) { return _world3D.RemoveObject(object); }
+LTRESULT ClientEngine::RemoveObject(ObjectHandle object) {
+    return _world3D.RemoveObject(object);
+}
 
-ObjectHandle ClientEngine::GetClientObject() { return _link->ClientObject(); }
+ObjectHandle ClientEngine::GetClientObject() {
+    return _link->ClientObject();
+}
 
 LTRESULT ClientEngine::GetObjectPos(ObjectHandle object, Vector3* position) {
     if (_world3D.IsLocal(object)) {
@@ -258,7 +307,8 @@ void ClientEngine::EulerToRotation(Rotation* rotation, float pitch, float yaw, f
     }
 }
 
-void ClientEngine::GetRotationVectors(const Rotation& rotation, Vector3* up, Vector3* right, Vector3* forward) {
+void ClientEngine::GetRotationVectors(const Rotation& rotation, Vector3* up, Vector3* right,
+                                      Vector3* forward) {
     _world3D.Math().GetRotationVectors(rotation, up, right, forward);
 }
 
@@ -280,11 +330,15 @@ bool ClientEngine::IntersectSegment(IntersectQuery* query, IntersectResult* resu
     return _world3D.IntersectSegment(query, result);
 }
 
-void ClientEngine::SetModelHook(ModelHookFn hook, void* user) { _world3D.SetModelHook(hook, user); }
+void ClientEngine::SetModelHook(ModelHookFn hook, void* user) {
+    _world3D.SetModelHook(hook, user);
+}
 
 // --- Messages ---------------------------------------------------------------------------------
 
-EngineMessage* ClientEngine::CreateMessage() { return ByteMessage::CreateOwned(); }
+EngineMessage* ClientEngine::CreateMessage() {
+    return ByteMessage::CreateOwned();
+}
 
 EngineMessage* ClientEngine::NewMessage(uint32_t reserved) {
     (void)reserved;
@@ -292,7 +346,7 @@ EngineMessage* ClientEngine::NewMessage(uint32_t reserved) {
 }
 
 LTRESULT ClientEngine::SendToServer(EngineMessage* message, uint8_t id, uint32_t flags) {
-    (void)flags;  // every message is reliable and in order
+    (void)flags; // every message is reliable and in order
     auto* bytes = dynamic_cast<ByteMessage*>(message);
     if (!bytes) {
         return LT_INVALIDPARAMS;
@@ -300,4 +354,6 @@ LTRESULT ClientEngine::SendToServer(EngineMessage* message, uint8_t id, uint32_t
     return _link->PostToServer(id, bytes->Bytes()) ? LT_OK : LT_ERROR;
 }
 
-float ClientEngine::MessageReadFloat(EngineMessage* message) { return message ? message->ReadFloat() : 0.0f; }
+float ClientEngine::MessageReadFloat(EngineMessage* message) {
+    return message ? message->ReadFloat() : 0.0f;
+}

@@ -21,7 +21,7 @@ class Console;
 
 // What the client asked for since the host last looked.
 struct ClientRequests {
-    std::optional<std::string> _startWorld;  // StartGame
+    std::optional<std::string> _startWorld; // StartGame
     bool _leaveGame = false;
     bool _restartRender = false;
     bool _shutdown = false;
@@ -83,8 +83,8 @@ public:
     LTRESULT FillRect(SurfaceHandle surface, const SurfaceRect* rect, ColorHandle colour) override;
     LTRESULT DrawSurface(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
                          int32_t y) override;
-    LTRESULT DrawSurfaceTransparent(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
-                                    int32_t y, ColorHandle key) override;
+    LTRESULT DrawSurfaceTransparent(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect,
+                                    int32_t x, int32_t y, ColorHandle key) override;
     LTRESULT DrawSurfaceSolid(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
                               int32_t y, ColorHandle key, ColorHandle fill) override;
 

@@ -12,8 +12,9 @@ class Surface;
 
 class ClientLink {
 public:
-    // Whether a world resource of this name exists (StartGame fails at once otherwise).
-    virtual bool WorldExists(const std::string& name) = 0;
+    // Asks for the world to start at the next frame boundary; false when no world resource of
+    // this name exists. Client messages sent from now on are kept for that world.
+    virtual bool RequestWorld(const std::string& name) = 0;
     // A client message as its bytes; false when it was dropped (no world running or requested).
     virtual bool PostToServer(uint8_t id, std::vector<uint8_t> bytes) = 0;
     // The player's object in the running world, 0 when none.

@@ -9,7 +9,9 @@ constexpr uint16_t ANY_TYPE = 0xFFFF;
 
 ClientWorld::ClientWorld() = default;
 
-ClientWorld::~ClientWorld() { RemoveAll(); }
+ClientWorld::~ClientWorld() {
+    RemoveAll();
+}
 
 ObjectHandle ClientWorld::CreateLocalObject(const ObjectCreateRecord* record) {
     if (!record || (record->_objectType != OBJTYPE_CAMERA && record->_objectType != OBJTYPE_PARTICLES)) {

@@ -29,7 +29,7 @@ public:
     // 0 for a null record or a type other than OBJTYPE_CAMERA and OBJTYPE_PARTICLES.
     ObjectHandle CreateLocalObject(const ObjectCreateRecord* record);
     LTRESULT RemoveObject(ObjectHandle object);
-    void RemoveAll();  // at world end
+    void RemoveAll(); // at world end
     bool IsLocal(ObjectHandle object) const { return _objects.count(object) != 0; }
     size_t LocalObjectCount() const { return _objects.size(); }
 
@@ -69,7 +69,7 @@ private:
         float _gravity = 0.0f;
         uint32_t _flags = 0;
         float _radius = 0.0f;
-        Particle _head;  // sentinel: first = _head._next, end = &_head
+        Particle _head; // sentinel: first = _head._next, end = &_head
         size_t _count = 0;
     };
     struct LocalObject {

@@ -17,16 +17,19 @@ std::unique_ptr<ClientModule> ClientModule::Load(const std::string& path, Client
         *error = "cannot load the client module \"" + path + "\": " + (why ? why : "unknown error");
         return nullptr;
     }
-    auto functions = reinterpret_cast<GetClientShellFunctionsFn>(dlsym(module->_library, "GetClientShellFunctions"));
-    auto version = reinterpret_cast<GetClientShellVersionFn>(dlsym(module->_library, "GetClientShellVersion"));
+    auto functions =
+        reinterpret_cast<GetClientShellFunctionsFn>(dlsym(module->_library, "GetClientShellFunctions"));
+    auto version =
+        reinterpret_cast<GetClientShellVersionFn>(dlsym(module->_library, "GetClientShellVersion"));
     auto instance = reinterpret_cast<SetInstanceHandleFn>(dlsym(module->_library, "SetInstanceHandle"));
     if (!functions || !version) {
-        *error = "\"" + path + "\" is not a client module (GetClientShellFunctions or GetClientShellVersion missing)";
+        *error = "\"" + path +
+                 "\" is not a client module (GetClientShellFunctions or GetClientShellVersion missing)";
         return nullptr;
     }
     if (const int32_t answered = version(); answered != CLIENT_SHELL_VERSION) {
-        *error = "\"" + path + "\" is client module version " + std::to_string(answered) + ", this engine needs " +
-                 std::to_string(CLIENT_SHELL_VERSION);
+        *error = "\"" + path + "\" is client module version " + std::to_string(answered) +
+                 ", this engine needs " + std::to_string(CLIENT_SHELL_VERSION);
         return nullptr;
     }
     if (instance) {

@@ -13,7 +13,8 @@ class ClientInterface;
 
 class ClientModule {
 public:
-    static std::unique_ptr<ClientModule> Load(const std::string& path, ClientInterface* client, std::string* error);
+    static std::unique_ptr<ClientModule> Load(const std::string& path, ClientInterface* client,
+                                              std::string* error);
     ~ClientModule();
     ClientModule(const ClientModule&) = delete;
     ClientModule& operator=(const ClientModule&) = delete;

@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& text, long low, long high, long* value) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const char* HostUsage() {
     return "usage: LTFerrolan [-rez ARCHIVE]... [-windowtitle TITLE] [--headless] [--script FILE]\n"

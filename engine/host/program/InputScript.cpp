@@ -31,12 +31,18 @@ bool Button(const std::string& name, int* button) {
 
 const std::map<std::string, ScriptAction>& Actions() {
     static const std::map<std::string, ScriptAction> actions = {
-        {"wait", ScriptAction::Wait},         {"move", ScriptAction::Move},
-        {"press", ScriptAction::Press},       {"release", ScriptAction::Release},
-        {"click", ScriptAction::Click},       {"doubleclick", ScriptAction::DoubleClick},
-        {"key", ScriptAction::Key},           {"keydown", ScriptAction::KeyDown},
-        {"keyup", ScriptAction::KeyUp},       {"command", ScriptAction::Command},
-        {"screenshot", ScriptAction::Screenshot}, {"quit", ScriptAction::Quit},
+        {"wait", ScriptAction::Wait},
+        {"move", ScriptAction::Move},
+        {"press", ScriptAction::Press},
+        {"release", ScriptAction::Release},
+        {"click", ScriptAction::Click},
+        {"doubleclick", ScriptAction::DoubleClick},
+        {"key", ScriptAction::Key},
+        {"keydown", ScriptAction::KeyDown},
+        {"keyup", ScriptAction::KeyUp},
+        {"command", ScriptAction::Command},
+        {"screenshot", ScriptAction::Screenshot},
+        {"quit", ScriptAction::Quit},
     };
     return actions;
 }
@@ -104,7 +110,7 @@ std::string ReadArguments(const std::vector<std::string>& words, ScriptStep* ste
     }
 }
 
-}  // namespace
+} // namespace
 
 bool InputScript::Parse(const std::string& text, const std::string& fileName, std::string* error) {
     _fileName = fileName;

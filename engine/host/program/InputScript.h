@@ -36,13 +36,13 @@ enum class ScriptAction {
 struct ScriptStep {
     ScriptAction _action = ScriptAction::Wait;
     int _line = 0;
-    int _button = 0;  // 0 left, 1 right, 2 middle
+    int _button = 0; // 0 left, 1 right, 2 middle
     int _x = 0;
     int _y = 0;
-    long _count = 0;       // frames, command number
-    double _seconds = 0;   // WaitSeconds
-    uint32_t _key = 0;     // virtual-key code
-    std::string _file;     // Screenshot
+    long _count = 0;     // frames, command number
+    double _seconds = 0; // WaitSeconds
+    uint32_t _key = 0;   // virtual-key code
+    std::string _file;   // Screenshot
 };
 
 // What the steps act on.
@@ -56,7 +56,7 @@ public:
     // False with the reason when the picture could not be written.
     virtual bool Screenshot(const std::string& file, std::string* error) = 0;
     virtual void Quit() = 0;
-    virtual double Now() = 0;  // engine seconds
+    virtual double Now() = 0; // engine seconds
 
 protected:
     virtual ~ScriptTarget() = default;
