@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+
+#include "engine/core/TextTokens.h"
 
 namespace {
 
@@ -60,36 +61,26 @@ uint32_t CommandBindings::KeyCode(const std::string& name) {
 }
 
 bool CommandBindings::Parse(const std::string& text, std::string* error) {
+    std::vector<TextLine> lines;
+    std::string why;
+    if (!SplitTextLines(text, &lines, &why)) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
     std::multimap<uint32_t, int32_t> bindings;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const size_t hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream words(line);
-        std::string key, command, extra;
-        if (!(words >> key)) {
-            continue;
-        }
-        const uint32_t code = KeyCode(key);
-        long value = 0;
-        bool numeric = bool(words >> command) && !(words >> extra);
-        if (numeric) {
-            char* end = nullptr;
-            value = std::strtol(command.c_str(), &end, 10);
-            numeric = end && *end == '\0' && value > 0 && value < 1000;
-        }
-        if (code == 0 || !numeric) {
+    for (const TextLine& line : lines) {
+        const uint32_t code = KeyCode(line._words[0]);
+        long command = 0;
+        if (code == 0 || line._words.size() != 2 || !ParseIntWord(line._words[1], &command) || command <= 0 ||
+            command >= 1000) {
             if (error) {
-                *error =
-                    "line " + std::to_string(number) + ": expected \"<key> <command>\", got \"" + line + "\"";
+                *error = "line " + std::to_string(line._number) + ": expected \"<key> <command>\"";
             }
             return false;
         }
-        bindings.emplace(code, int32_t(value));
+        bindings.emplace(code, int32_t(command));
     }
     _bindings = std::move(bindings);
     return true;

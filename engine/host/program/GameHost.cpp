@@ -275,7 +275,9 @@ void GameHost::ApplyRequests(const ClientRequests& requests) {
     }
 }
 
-void GameHost::LeaveWorld() {
+// The client's side of leaving: its OnWorldExit while the world's objects still exist, then the
+// world's sounds and every local object go.
+void GameHost::ExitClientWorld() {
     if (_inWorld) {
         _module->Shell()->OnWorldExit();
         _inWorld = false;
@@ -285,19 +287,15 @@ void GameHost::LeaveWorld() {
     }
     _worldSounds.clear();
     _client->EndWorld();
+}
+
+void GameHost::LeaveWorld() {
+    ExitClientWorld();
     _server.EndWorld();
 }
 
 void GameHost::EnterWorld(const std::string& name) {
-    if (_inWorld) {
-        _module->Shell()->OnWorldExit();
-        _inWorld = false;
-    }
-    for (SoundHandle sound : _worldSounds) {
-        _client->Sounds().KillSound(sound);
-    }
-    _worldSounds.clear();
-    _client->EndWorld();
+    ExitClientWorld();
     std::string error;
     if (!_server.ProcessPendingWorld(&error)) {
         _console.Print(("Could not start the world \"" + name + "\": " + error).c_str());

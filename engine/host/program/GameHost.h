@@ -72,6 +72,7 @@ private:
     void RunCommands();
     void ApplyRequests(const ClientRequests& requests);
     void EnterWorld(const std::string& name);
+    void ExitClientWorld();
     void LeaveWorld();
     void RestartRender();
     void StepServer(double seconds);

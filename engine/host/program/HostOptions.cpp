@@ -1,13 +1,12 @@
 #include "engine/host/program/HostOptions.h"
 
-#include <cstdlib>
+#include "engine/core/TextTokens.h"
 
 namespace {
 
 bool ParseNumber(const std::string& text, long low, long high, long* value) {
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || number < low || number > high) {
+    long number = 0;
+    if (!ParseIntWord(text, &number) || number < low || number > high) {
         return false;
     }
     *value = number;

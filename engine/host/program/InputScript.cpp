@@ -5,14 +5,14 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/TextTokens.h"
 #include "engine/core/client/CommandBindings.h"
 
 namespace {
 
 bool Integer(const std::string& text, long low, long high, long* out) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || value < low || value > high) {
+    long value = 0;
+    if (!ParseIntWord(text, &value) || value < low || value > high) {
         return false;
     }
     *out = value;
@@ -115,37 +115,28 @@ std::string ReadArguments(const std::vector<std::string>& words, ScriptStep* ste
 bool InputScript::Parse(const std::string& text, const std::string& fileName, std::string* error) {
     _fileName = fileName;
     _steps.clear();
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const size_t hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
-        }
-        std::istringstream in(line);
-        std::vector<std::string> words;
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        if (words.empty()) {
-            continue;
-        }
+    _next = 0;
+    std::vector<TextLine> lines;
+    std::string why;
+    if (!SplitTextLines(text, &lines, &why)) {
+        *error = fileName + ": " + why;
+        return false;
+    }
+    for (const TextLine& line : lines) {
         ScriptStep step;
-        step._line = number;
-        auto action = Actions().find(words[0]);
-        std::string reason = "unknown step \"" + words[0] + "\"";
+        step._line = line._number;
+        auto action = Actions().find(line._words[0]);
+        std::string reason = "unknown step \"" + line._words[0] + "\"";
         if (action != Actions().end()) {
             step._action = action->second;
-            reason = ReadArguments(words, &step);
+            reason = ReadArguments(line._words, &step);
         }
         if (!reason.empty()) {
-            *error = fileName + ":" + std::to_string(number) + ": " + reason;
+            *error = fileName + ":" + std::to_string(line._number) + ": " + reason;
             return false;
         }
         _steps.push_back(step);
     }
-    _next = 0;
     return true;
 }
 
