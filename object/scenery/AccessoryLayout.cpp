@@ -1,15 +1,12 @@
 #include "object/scenery/AccessoryLayout.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/sdk/ServerInterface.h"
+#include "object/track/TrackMessages.h"
 
 namespace {
 
-constexpr uint32_t ACCESSORY_SOUND_FLAGS = 0x1240;
-constexpr uint8_t ACCESSORY_SOUND_PRIORITY = 150;
-constexpr uint8_t ACCESSORY_SOUND_VOLUME = 100;
 constexpr const char* ACCESSORY_REMOVE_SOUND = "sounds/remove.wav";
 
 } // namespace
@@ -82,7 +79,7 @@ bool AccessoryLayout::RemoveAccessory(ObjectHandle object) {
     delete accessory;
     _accessories.erase(_accessories.begin() + static_cast<std::ptrdiff_t>(index));
     if (_soundsOn)
-        PlayRemoveSound();
+        PlayTrackSound(ACCESSORY_REMOVE_SOUND); // the same gameplay sound as a removed piece
     return true;
 }
 
@@ -126,15 +123,4 @@ void AccessoryLayout::OnBaseHeight() {
     held.swap(_held);
     for (const HeldRecord& record : held)
         AddAccessory(record._type, record._centre, record._yaw, true);
-}
-
-void AccessoryLayout::PlayRemoveSound() const {
-    PlaySoundRecord record;
-    ResetSoundRecord(&record);
-    record._flags = ACCESSORY_SOUND_FLAGS;
-    std::strncpy(record._fileName, ACCESSORY_REMOVE_SOUND, PLAYSOUND_FILENAME_LEN - 1);
-    record._priority = ACCESSORY_SOUND_PRIORITY;
-    record._volume = ACCESSORY_SOUND_VOLUME;
-    SoundHandle sound = 0;
-    g_serverInterface->Sound()->PlaySound(&record, &sound);
 }

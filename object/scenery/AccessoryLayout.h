@@ -54,7 +54,6 @@ private:
 
     Accessory* Find(ObjectHandle object, size_t* index) const;
     bool Overlaps(const Accessory& fresh, Vector3 position) const;
-    void PlayRemoveSound() const;
 
     const float* _baseHeight;
     bool _baseHeightKnown = false;

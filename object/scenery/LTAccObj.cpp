@@ -1,35 +1,19 @@
 #include "object/scenery/LTAccObj.h"
 
-#include <new>
-
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "engine/sdk/StandardClasses.h"
+#include "object/shell/ClassRegistration.h"
 
 namespace {
 
 constexpr float ACCESSORY_UPDATE_DELAY = 0.01f;
 
-constinit PropertyRecord g_propsLTAccObj[1] = {{PROPERTY_SENTINEL_NAME, 0, Vector3(), 0.0f, "", 0, 0, 0}};
+constinit PropertyRecord g_propsLTAccObj[] = {SentinelProperty()};
 
 } // namespace
 
-constinit ClassDefinition g_classLTAccObj = {LTACCOBJ_CLASS_NAME,
-                                             &g_baseClassDefinition,
-                                             1,
-                                             ConstructLTAccObj,
-                                             DestructEngineObject,
-                                             0,
-                                             0,
-                                             g_propsLTAccObj + 1,
-                                             sizeof(LTAccObj),
-                                             0,
-                                             0};
-
-void ConstructLTAccObj(void* memory) {
-    if (memory)
-        new (memory) LTAccObj();
-}
+constinit ClassDefinition g_classLTAccObj =
+    ModuleClassRecord<LTAccObj>(LTACCOBJ_CLASS_NAME, 1, g_propsLTAccObj, 0);
 
 LTAccObj::~LTAccObj() {
     _owner = nullptr;

@@ -22,8 +22,5 @@ public:
     Accessory* _owner = nullptr; // set by Accessory::Create right after the engine made the object
 };
 
-// Builds an LTAccObj in engine memory; does nothing for null memory.
-void ConstructLTAccObj(void* memory);
-
 // The class record of LTAccObj (class flags 1, no properties), for the module's class registration.
 extern ClassDefinition g_classLTAccObj;

@@ -2,27 +2,22 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "engine/sdk/StandardClasses.h"
 #include "object/script/ObjectDefinition.h"
 #include "object/script/ScriptDatabase.h"
+#include "object/shell/ClassRegistration.h"
+#include "object/shell/Exports.h"
 
 namespace {
 
 ScriptDatabase* g_database = nullptr;
 
-void ConstructCObject(void* memory) {
-    if (memory)
-        new (memory) CObject();
-}
-
 // The properties a world file may give a CObject; the class itself reads none of them.
 constinit PropertyRecord g_cObjectProperties[COBJECT_PROPERTY_COUNT + 1] = {
-    {PROPERTY_SENTINEL_NAME, PT_STRING, Vector3(), 0.0f, "", 0, 0, 0},
+    SentinelProperty(),
     {"Model", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
     {"Skin0", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
     {"Skin1", PT_STRING, Vector3(), 0.0f, "", PF_FILENAME, 0, 0},
@@ -34,17 +29,8 @@ constinit PropertyRecord g_cObjectProperties[COBJECT_PROPERTY_COUNT + 1] = {
     {"Visible", PT_BOOL, Vector3(), 1.0f, "", 0, 0, 0},
 };
 
-constinit ClassDefinition g_cObjectClass = {COBJECT_CLASS_NAME,
-                                            &g_baseClassDefinition,
-                                            0,
-                                            ConstructCObject,
-                                            DestructEngineObject,
-                                            0,
-                                            COBJECT_PROPERTY_COUNT,
-                                            g_cObjectProperties + 1,
-                                            sizeof(CObject),
-                                            0,
-                                            0};
+constinit ClassDefinition g_cObjectClass =
+    ModuleClassRecord<CObject>(COBJECT_CLASS_NAME, 0, g_cObjectProperties, COBJECT_PROPERTY_COUNT);
 
 // Copies a name into a create-record field: at most 126 characters, always terminated.
 void CopyName(char* field, const std::string& name) {
@@ -164,8 +150,10 @@ uint32_t CObject::PlaySoundMessage(EngineMessage* message) {
     record._object = _handle;
     record._priority = COBJECT_SOUND_PRIORITY;
 
+    if (!g_soundInterface)
+        return 0;
     SoundHandle sound = 0;
-    switch (g_serverInterface->Sound()->PlaySound(&record, &sound)) {
+    switch (g_soundInterface->PlaySound(&record, &sound)) {
     case LT_ERROR:
         Print("Sound returned LT_ERROR...");
         break;

@@ -22,7 +22,7 @@ constexpr uint32_t COBJECT_CREATE_FLAGS = 0x22203;
 constexpr uint32_t COBJECT_SOUND_FLAGS = 0x4A;
 constexpr uint8_t COBJECT_SOUND_PRIORITY = 255;
 constexpr float COBJECT_UPDATE_DELAY = 1.0f;
-constexpr uint32_t COBJECT_PROPERTY_COUNT = 9;
+constexpr int32_t COBJECT_PROPERTY_COUNT = 9;
 
 class CObject : public BaseClass {
 public:

@@ -66,3 +66,7 @@ private:
     std::map<std::string, std::unique_ptr<ObjectDefinition>> _classes;
     std::map<ObjectHandle, CObject*> _objects; // the engine owns the objects
 };
+
+// The module's one database, constructed at load right after the server shell (the definition
+// sits with the module's other load-time steps, whose order it must keep).
+extern ScriptDatabase g_scriptDatabase;

@@ -90,6 +90,10 @@ void ServerShell::PlayThemeMusic() {
 }
 
 void ServerShell::LoadScriptDatabase() {
+    if (g_scriptDatabase.Load(SCRIPT_DATABASE_PATH) == 0)
+        CObject::SetDatabase(&g_scriptDatabase);
+    else
+        SendClientNotice(NOTICE_DATABASE_FAILED);
 }
 
 void ServerShell::OnClientExitWorld(ClientHandle client) {

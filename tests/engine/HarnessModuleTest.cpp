@@ -151,3 +151,16 @@ TEST_F(HarnessTest, WorkingDirectoryIsBinWhileTheHarnessLives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HarnessWithBuiltData, TheFlatTestWorldStarts) {
+    TempGameFolder game;
+    HarnessOptions options = game.Options();
+    options._modulePath = ModulePath("TestModule");
+    ServerHarness harness(options);
+    ASSERT_TRUE(harness.StartWorld("worlds/flat.dat")) << harness.LastError();
+    EXPECT_EQ(harness.Runner().CurrentWorld()._terrain._spacing, 50.0f);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The asset generator's framework. Each model family has a source file of its own that
+// registers one function with FERROLAN_ASSET_FAMILY; the generator runs every family and writes
+// what they make into the game folder's archives. Files whose contents did not change are left
+// untouched, so rebuilds stay quick.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/ModelFile.h"
+#include "engine/core/TextureFile.h"
+#include "engine/sdk/Types.h"
+
+class AssetWriter {
+public:
+    explicit AssetWriter(std::filesystem::path root) : _root(std::move(root)) {}
+
+    // Names are archive names such as "models/flag.ltb"; they are written in lower case, as
+    // lookups ignore case anyway.
+    void Model(const std::string& name, const ModelFile& model);
+    void Texture(const std::string& name, const TextureFile& texture);
+    void Sound(const std::string& name, const std::vector<int16_t>& samples);
+    void Text(const std::string& name, const std::string& contents);
+
+    int Written() const { return _written; }
+    bool Failed() const { return _failed; }
+
+private:
+    void Write(const std::string& name, const std::string& bytes);
+
+    std::filesystem::path _root;
+    int _written = 0;
+    bool _failed = false;
+};
+
+constexpr int SOUND_RATE = 22050;  // mono 16-bit PCM
+
+// Building blocks the families share.
+// A box centred on the origin with the given half extents, one colour, twelve triangles.
+ModelFile BoxModel(const Vector3& halfExtents, const Vector3& colour);
+// Adds a box centred at `centre` to a model (the model's dims are left to the caller).
+void AddBox(ModelFile* model, const Vector3& centre, const Vector3& halfExtents, const Vector3& colour);
+// A small texture of one colour with a darker border, so edges show.
+TextureFile PlainTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+
+using AssetFamily = void (*)(AssetWriter& writer);
+struct AssetFamilyRegistration {
+    AssetFamilyRegistration(const char* name, AssetFamily family);
+};
+struct RegisteredFamily {
+    const char* _name;
+    AssetFamily _family;
+};
+std::vector<RegisteredFamily>& AssetFamilies();
+
+#define FERROLAN_ASSET_FAMILY(NAME, FUNCTION) static AssetFamilyRegistration g_family##NAME(#NAME, FUNCTION)
