@@ -168,8 +168,8 @@ TrackPiece* TrackLayout::FindTrackByObject(ObjectHandle h, int32_t* index) {
     return nullptr;
 }
 
-bool TrackLayout::CarStandsOn(const TrackPiece*) {
-    return false;
+bool TrackLayout::CarStandsOn(const TrackPiece* piece) {
+    return _trainManager.FindByPiece(piece) != nullptr;
 }
 
 bool TrackLayout::RemoveTrack(ObjectHandle h) {
