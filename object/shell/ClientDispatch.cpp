@@ -79,6 +79,14 @@ void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
     body->UpdateMovement(bits);
 }
 
+void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
+    Vector3 point = g_serverInterface->MessageReadVector(message);
+    uint32_t id = g_serverInterface->MessageReadDWord(message);
+    if (id >= ITEM_ACCESSORY_FIRST)
+        return;
+    PlaceTrackPiece(&point, static_cast<int32_t>(id), 0.0f);
+}
+
 void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
     if (_freeBuild)
         return;
@@ -95,8 +103,7 @@ void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
 void ServerShell::OnWriteTrackReport(ClientHandle, EngineMessage* message) {
     uint32_t pictureNumber = message->ReadDWord();
     uint32_t second = message->ReadDWord();
-    (void)pictureNumber;
-    (void)second;
+    _trackLayout.WriteTrackReport(static_cast<int32_t>(pictureNumber), static_cast<int32_t>(second));
 }
 
 void ServerShell::OnMusicSetting(ClientHandle, EngineMessage* message) {
