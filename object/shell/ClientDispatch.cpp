@@ -79,11 +79,15 @@ void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
     body->UpdateMovement(bits);
 }
 
+// Ids from 2000 up are accessories, placed standing on the point free of charge; the others may
+// be track pieces.
 void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
     Vector3 point = g_serverInterface->MessageReadVector(message);
     uint32_t id = g_serverInterface->MessageReadDWord(message);
-    if (id >= ITEM_ACCESSORY_FIRST)
+    if (id >= ITEM_ACCESSORY_FIRST) {
+        _accessoryLayout.AddAccessory(static_cast<int32_t>(id), point, 0.0f, false);
         return;
+    }
     PlaceTrackPiece(&point, static_cast<int32_t>(id), 0.0f);
 }
 
@@ -179,14 +183,6 @@ void ServerShell::OnTrainSlower(ClientHandle, EngineMessage*) {
 
 void ServerShell::OnTrainStop(ClientHandle, EngineMessage*) {
     _trackLayout._trainManager.StopAll();
-}
-
-// Ids from 2000 up are accessories, placed standing on the point free of charge.
-void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
-    Vector3 point = g_serverInterface->MessageReadVector(message);
-    uint32_t id = g_serverInterface->MessageReadDWord(message);
-    if (id >= ITEM_ACCESSORY_FIRST)
-        _accessoryLayout.AddAccessory(static_cast<int32_t>(id), point, 0.0f, false);
 }
 
 void ServerShell::OnLoadLayout(ClientHandle, EngineMessage* message) {

@@ -59,7 +59,6 @@ public:
     void OnRelayToObject(ClientHandle sender, EngineMessage* message);
     void OnBaseHeight(ClientHandle sender, EngineMessage* message);
     void OnBuyRollingStock(ClientHandle sender, EngineMessage* message);
-    void OnPlaceItem(ClientHandle sender, EngineMessage* message);
     void OnLoadLayout(ClientHandle sender, EngineMessage* message);
     void OnSaveLayout(ClientHandle sender, EngineMessage* message);
     void OnRemoveObject(ClientHandle sender, EngineMessage* message);
