@@ -4,6 +4,7 @@
 // here and add one line to MESSAGE_HANDLERS.
 #include <array>
 
+#include "common/Items.h"
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
@@ -22,6 +23,7 @@ struct HandlerEntry {
 
 constexpr HandlerEntry MESSAGE_HANDLERS[] = {
     {MSG_INPUT_STATE, &ServerShell::OnInputState},
+    {MSG_PLACE_ITEM, &ServerShell::OnPlaceItem},
     {MSG_BUY_ROLLING_STOCK, &ServerShell::OnBuyRollingStock},
     {MSG_REMOVE_OBJECT, &ServerShell::OnRemoveObject},
     {MSG_CLICK_OBJECT, &ServerShell::OnClickObject},
@@ -74,6 +76,14 @@ void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
     body->UpdateMovement(bits);
 }
 
+void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
+    Vector3 point = g_serverInterface->MessageReadVector(message);
+    uint32_t id = g_serverInterface->MessageReadDWord(message);
+    if (id >= ITEM_ACCESSORY_FIRST)
+        return;
+    PlaceTrackPiece(&point, static_cast<int32_t>(id), 0.0f);
+}
+
 void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
     if (_freeBuild)
         return;
@@ -90,8 +100,7 @@ void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
 void ServerShell::OnWriteTrackReport(ClientHandle, EngineMessage* message) {
     uint32_t pictureNumber = message->ReadDWord();
     uint32_t second = message->ReadDWord();
-    (void)pictureNumber;
-    (void)second;
+    _trackLayout.WriteTrackReport(static_cast<int32_t>(pictureNumber), static_cast<int32_t>(second));
 }
 
 void ServerShell::OnMusicSetting(ClientHandle, EngineMessage* message) {

@@ -34,6 +34,9 @@ public:
 
     void ReadMissionLog();
     void LoadNavFlags();
+    // Charges for and lays a track piece of type 1000-1007 at the point; 1 when laid, 0 otherwise
+    // (a refused piece is refunded).
+    int32_t PlaceTrackPiece(const Vector3* point, int32_t type, float yaw);
     // The purchase of an engine or a car (item id) on the clicked track piece's object
     // (object/trains/BuyRollingStock.cpp).
     void BuyRollingStock(uint32_t id, ObjectHandle pieceObject);
@@ -41,6 +44,7 @@ public:
     // One handler per client message id; the table is in ClientDispatch.cpp.
     using MessageHandler = void (ServerShell::*)(ClientHandle sender, EngineMessage* message);
     void OnInputState(ClientHandle sender, EngineMessage* message);
+    void OnPlaceItem(ClientHandle sender, EngineMessage* message);
     void OnToggleNavFlagEdit(ClientHandle sender, EngineMessage* message);
     void OnWriteTrackReport(ClientHandle sender, EngineMessage* message);
     void OnMusicSetting(ClientHandle sender, EngineMessage* message);
