@@ -45,10 +45,12 @@ const AccessoryModel ACCESSORY_MODELS[] = {
 };
 
 const char* const ACCESSORY_SKINS[] = {
-    "Bush1", "Bush2", "Shrub1", "Shrub2", "Shrub3", "Tree1", "Tree2", "Tree3", "Tree4", "Tree5",
-    "Tree6", "Tree7", "Cactus1", "Cactus2", "Cactus3", "Cactus4", "Cactus5", "Pine", "Farm1", "Farm2",
-    "House1", "House2", "House3", "PostOffice", "Station1", "Station2", "WaterTower1", "WaterTower2",
-    "CrossingGate1", "CrossingGate2", "StopSignal1", "StopSignal2", "CrossingSign1", "CrossingSign3",
+    "Bush1",       "Bush2",       "Shrub1",        "Shrub2",        "Shrub3",        "Tree1",
+    "Tree2",       "Tree3",       "Tree4",         "Tree5",         "Tree6",         "Tree7",
+    "Cactus1",     "Cactus2",     "Cactus3",       "Cactus4",       "Cactus5",       "Pine",
+    "Farm1",       "Farm2",       "House1",        "House2",        "House3",        "PostOffice",
+    "Station1",    "Station2",    "WaterTower1",   "WaterTower2",   "CrossingGate1", "CrossingGate2",
+    "StopSignal1", "StopSignal2", "CrossingSign1", "CrossingSign3",
 };
 
 void WriteAccessoryModels(AssetWriter& writer) {
@@ -58,6 +60,6 @@ void WriteAccessoryModels(AssetWriter& writer) {
         writer.Texture("textures/accessories/" + std::string(skin) + ".dtx", PlainTexture(90, 130, 70));
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Accessories, WriteAccessoryModels);

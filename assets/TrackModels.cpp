@@ -10,10 +10,14 @@ struct TrackModel {
 };
 
 const TrackModel TRACK_MODELS[] = {
-    {"models/10_0_straight_dim.ltb", {8.0f, 1.4f, 25.0f}}, {"models/5_5_straight_dim.ltb", {8.0f, 1.4f, 13.9f}},
-    {"models/4_25_straight_dim.ltb", {8.0f, 1.4f, 10.8f}}, {"models/3_5_straight_dim.ltb", {8.0f, 1.4f, 9.0f}},
-    {"models/0_31l.ltb", {20.0f, 1.6f, 27.9f}},            {"models/0_31l_flip.ltb", {20.0f, 1.6f, 27.9f}},
-    {"models/0_31l_half.ltb", {15.0f, 1.6f, 14.4f}},       {"models/0_31l_half_flip.ltb", {15.0f, 1.6f, 14.4f}},
+    {"models/10_0_straight_dim.ltb", {8.0f, 1.4f, 25.0f}},
+    {"models/5_5_straight_dim.ltb", {8.0f, 1.4f, 13.9f}},
+    {"models/4_25_straight_dim.ltb", {8.0f, 1.4f, 10.8f}},
+    {"models/3_5_straight_dim.ltb", {8.0f, 1.4f, 9.0f}},
+    {"models/0_31l.ltb", {20.0f, 1.6f, 27.9f}},
+    {"models/0_31l_flip.ltb", {20.0f, 1.6f, 27.9f}},
+    {"models/0_31l_half.ltb", {15.0f, 1.6f, 14.4f}},
+    {"models/0_31l_half_flip.ltb", {15.0f, 1.6f, 14.4f}},
 };
 
 void WriteTrackModels(AssetWriter& writer) {
@@ -22,6 +26,6 @@ void WriteTrackModels(AssetWriter& writer) {
     writer.Texture("textures/track.dtx", PlainTexture(110, 104, 98));
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Track, WriteTrackModels);

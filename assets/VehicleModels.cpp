@@ -5,7 +5,7 @@ namespace {
 
 struct VehicleModel {
     const char* _stem;
-    const char* _skin;  // same as the stem unless given
+    const char* _skin; // same as the stem unless given
     float _length;
     Vector3 _colour;
 };
@@ -47,13 +47,15 @@ const VehicleModel VEHICLE_MODELS[] = {
 void WriteVehicleModels(AssetWriter& writer) {
     for (const VehicleModel& vehicle : VEHICLE_MODELS) {
         std::string stem = vehicle._stem;
-        writer.Model("models/" + stem + ".ltb", BoxModel({6.0f, 7.0f, vehicle._length * 0.5f}, vehicle._colour));
+        writer.Model("models/" + stem + ".ltb",
+                     BoxModel({6.0f, 7.0f, vehicle._length * 0.5f}, vehicle._colour));
         auto channel = [](float c) { return static_cast<uint8_t>(c * 255.0f); };
-        writer.Texture("textures/" + std::string(vehicle._skin ? vehicle._skin : vehicle._stem) + ".dtx",
-                       PlainTexture(channel(vehicle._colour.x), channel(vehicle._colour.y), channel(vehicle._colour.z)));
+        writer.Texture(
+            "textures/" + std::string(vehicle._skin ? vehicle._skin : vehicle._stem) + ".dtx",
+            PlainTexture(channel(vehicle._colour.x), channel(vehicle._colour.y), channel(vehicle._colour.z)));
     }
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Vehicles, WriteVehicleModels);
