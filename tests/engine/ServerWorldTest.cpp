@@ -349,6 +349,10 @@ TEST_F(ServerWorldTest, VelocityMovesTheObjectEachTickAndPositionsAreExact) {
     _world.Tick();
     _world.GetObjectPos(handle, &position);
     EXPECT_EQ(position, Vector3(0.1f, 0.2f, 0.3f));
+    _world.SetVelocity(handle, {0, 0, 100});  // moves again after coming to rest
+    _world.Tick();
+    _world.GetObjectPos(handle, &position);
+    EXPECT_NEAR(position.z, 1.3f, 1e-5);
 }
 
 TEST_F(ServerWorldTest, ObjectStateReadsBackAsSet) {
