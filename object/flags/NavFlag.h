@@ -15,6 +15,8 @@ constexpr const char* NAVFLAG_SKIN_YELLOW = "textures/flag_yellow.dtx";
 constexpr const char* NAVFLAG_SKIN_GREEN = "textures/flag_green.dtx";
 constexpr uint32_t NAVFLAG_OBJECT_FLAGS = 0x201; // OBJFLAG_VISIBLE and the engine's 0x200
 constexpr float NAVFLAG_SCALE = 3.0f;
+// A recoloured flag's object is of this class, a flag reset to red included.
+constexpr const char* NAVFLAG_RECOLOURED_CLASS = "LTTrackObj";
 
 class NavFlag : public BaseClass {
 public:
@@ -27,7 +29,19 @@ public:
     // engine refuses it). The previous object is not touched.
     void CreateObject(const char* className, const char* skin);
 
+    // Replace the flag's object with one of the colour and set the marks (NavFlagPasses.cpp).
+    void SetRed();
+    void SetYellow();
+    void SetGreen();
+
     Vector3 _position;
     uint8_t _green = 0;
     uint8_t _yellow = 0;
+
+private:
+    void Recolour(const char* skin, uint8_t yellow, uint8_t green);
 };
+
+// Turns every yellow or green flag red again, clears the pass count and the completion mark and
+// tells the client (notice 79). Taking a vehicle off a train that has been near a flag does this.
+void ResetNavFlags();

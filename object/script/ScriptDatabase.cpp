@@ -113,8 +113,9 @@ CObject* ScriptDatabase::FindObject(ObjectHandle handle) const {
 }
 
 bool ScriptDatabase::MatchesTypeFilter(ObjectHandle handle, const std::string& filter) const {
+    // An object the engine no longer holds (one of a world that has ended) is not looked at.
     CObject* object = FindObject(handle);
-    if (!object || !object->GetDefinition())
+    if (!object || g_serverInterface->ObjectToHandle(object) != handle || !object->GetDefinition())
         return false;
     size_t equals = filter.find('=');
     if (equals == std::string::npos || filter.compare(0, equals, "TYPE") != 0)

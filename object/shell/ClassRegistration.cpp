@@ -14,8 +14,7 @@
 //     constinit ClassDefinition g_fooClass = ModuleClassRecord<Foo>("Foo", 1, g_fooProperties, 0);
 //
 // so that the record is complete whichever file the linker initialises first; this file names
-// the record at its place in the chain. A class whose code is still to come keeps a stand-in
-// record in PlaceholderClasses.cpp until its owner puts the real record in its place here.
+// the record at its place in the chain.
 #include "object/shell/ClassRegistration.h"
 
 #include "object/scenery/LTAccObj.h"
@@ -24,9 +23,9 @@
 #include "object/script/ScriptDatabase.h"
 #include "object/shell/CWorldModel.h"
 #include "object/shell/LTClientObj.h"
-#include "object/shell/PlaceholderClasses.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/LTTrackObj.h"
+#include "object/trains/LTTrainObj.h"
 
 ClassRegistration* EngineClassList = nullptr;
 
@@ -66,7 +65,7 @@ int32_t g_classArrayCount = 0;
 struct RegisterFirstClasses {
     RegisterFirstClasses() {
         RegisterEngineClass(&g_moduleNodes[0], &g_trackObjClass);
-        RegisterEngineClass(&g_moduleNodes[1], LTTrainObjClass());
+        RegisterEngineClass(&g_moduleNodes[1], &g_trainObjClass);
         RegisterEngineClass(&g_moduleNodes[2], CObject::GetClassDefinition());
         RegisterEngineClass(&g_moduleNodes[3], &g_ltClientObjClass);
     }

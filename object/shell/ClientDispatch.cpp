@@ -4,12 +4,15 @@
 // here and add one line to MESSAGE_HANDLERS.
 #include <array>
 
+#include "common/Items.h"
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
 #include "object/script/ScriptDatabase.h"
 #include "object/shell/LTClientObj.h"
 #include "object/shell/ServerShell.h"
+#include "object/track/TrackPiece.h"
+#include "object/trains/TrainCar.h"
 
 namespace {
 
@@ -20,6 +23,14 @@ struct HandlerEntry {
 
 constexpr HandlerEntry MESSAGE_HANDLERS[] = {
     {MSG_INPUT_STATE, &ServerShell::OnInputState},
+    {MSG_PLACE_ITEM, &ServerShell::OnPlaceItem},
+    {MSG_BUY_ROLLING_STOCK, &ServerShell::OnBuyRollingStock},
+    {MSG_REMOVE_OBJECT, &ServerShell::OnRemoveObject},
+    {MSG_CLICK_OBJECT, &ServerShell::OnClickObject},
+    {MSG_TRAIN_FASTER, &ServerShell::OnTrainFaster},
+    {MSG_TRAIN_SLOWER, &ServerShell::OnTrainSlower},
+    {MSG_TRAIN_STOP, &ServerShell::OnTrainStop},
+    {MSG_TRAIN_STOP_ALT, &ServerShell::OnTrainStop},
     {MSG_TOGGLE_NAVFLAG_EDIT, &ServerShell::OnToggleNavFlagEdit},
     {MSG_SAVE_NAVFLAGS, &ServerShell::OnIgnoredMessage},
     {MSG_WRITE_TRACK_REPORT, &ServerShell::OnWriteTrackReport},
@@ -65,6 +76,14 @@ void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
     body->UpdateMovement(bits);
 }
 
+void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
+    Vector3 point = g_serverInterface->MessageReadVector(message);
+    uint32_t id = g_serverInterface->MessageReadDWord(message);
+    if (id >= ITEM_ACCESSORY_FIRST)
+        return;
+    PlaceTrackPiece(&point, static_cast<int32_t>(id), 0.0f);
+}
+
 void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
     if (_freeBuild)
         return;
@@ -81,8 +100,7 @@ void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
 void ServerShell::OnWriteTrackReport(ClientHandle, EngineMessage* message) {
     uint32_t pictureNumber = message->ReadDWord();
     uint32_t second = message->ReadDWord();
-    (void)pictureNumber;
-    (void)second;
+    _trackLayout.WriteTrackReport(static_cast<int32_t>(pictureNumber), static_cast<int32_t>(second));
 }
 
 void ServerShell::OnMusicSetting(ClientHandle, EngineMessage* message) {
@@ -92,6 +110,8 @@ void ServerShell::OnMusicSetting(ClientHandle, EngineMessage* message) {
 void ServerShell::OnSoundSetting(ClientHandle, EngineMessage* message) {
     bool on = g_serverInterface->MessageReadFloat(message) != 0.0f;
     _soundsOn = on;
+    _trackLayout._soundsOn = on;
+    _trackLayout._trainManager._soundsOn = on;
 }
 
 void ServerShell::OnRelayToObject(ClientHandle, EngineMessage* message) {
@@ -111,4 +131,43 @@ void ServerShell::OnBaseHeight(ClientHandle, EngineMessage* message) {
 }
 
 void ServerShell::OnIgnoredMessage(ClientHandle, EngineMessage*) {
+}
+
+void ServerShell::OnBuyRollingStock(ClientHandle, EngineMessage* message) {
+    uint32_t id = g_serverInterface->MessageReadDWord(message);
+    ObjectHandle piece = g_serverInterface->MessageReadObject(message);
+    BuyRollingStock(id, piece);
+}
+
+// Track, then scripted objects; what none of them holds stops the train and may be a vehicle.
+void ServerShell::OnRemoveObject(ClientHandle, EngineMessage* message) {
+    ObjectHandle object = g_serverInterface->MessageReadObject(message);
+    if (_trackLayout.RemoveTrack(object) || g_scriptDatabase.RemoveObject(object))
+        return;
+    _trackLayout._trainManager.StopAll();
+    _trackLayout._trainManager.RemoveByObject(object);
+}
+
+// A track piece turns a step; a vehicle shows its name.
+void ServerShell::OnClickObject(ClientHandle, EngineMessage* message) {
+    ObjectHandle object = g_serverInterface->MessageReadObject(message);
+    int32_t index = -1;
+    if (TrackPiece* piece = _trackLayout.FindTrackByObject(object, &index)) {
+        piece->RotateStep();
+        return;
+    }
+    if (TrainCar* car = _trackLayout._trainManager.FindByObject(object))
+        car->OnSelect();
+}
+
+void ServerShell::OnTrainFaster(ClientHandle, EngineMessage*) {
+    _trackLayout._trainManager.Faster();
+}
+
+void ServerShell::OnTrainSlower(ClientHandle, EngineMessage*) {
+    _trackLayout._trainManager.Slower();
+}
+
+void ServerShell::OnTrainStop(ClientHandle, EngineMessage*) {
+    _trackLayout._trainManager.StopAll();
 }

@@ -47,7 +47,10 @@ bool IsMissionNumber(const char* text) {
 
 } // namespace
 
-ServerShell::ServerShell() = default;
+ServerShell::ServerShell() {
+    // The layout's list owns its pieces: it deletes each one it lets go.
+    _trackLayout._pieces._ownsPieces = 1;
+}
 
 ServerShell::~ServerShell() {
     _navFlagList.clear();

@@ -7,6 +7,7 @@
 
 #include "engine/sdk/ServerShellBase.h"
 #include "object/flags/NavFlag.h"
+#include "object/track/TrackLayout.h"
 
 class ScriptDatabase;
 
@@ -33,16 +34,29 @@ public:
 
     void ReadMissionLog();
     void LoadNavFlags();
+    // Charges for and lays a track piece of type 1000-1007 at the point; 1 when laid, 0 otherwise
+    // (a refused piece is refunded).
+    int32_t PlaceTrackPiece(const Vector3* point, int32_t type, float yaw);
+    // The purchase of an engine or a car (item id) on the clicked track piece's object
+    // (object/trains/BuyRollingStock.cpp).
+    void BuyRollingStock(uint32_t id, ObjectHandle pieceObject);
 
     // One handler per client message id; the table is in ClientDispatch.cpp.
     using MessageHandler = void (ServerShell::*)(ClientHandle sender, EngineMessage* message);
     void OnInputState(ClientHandle sender, EngineMessage* message);
+    void OnPlaceItem(ClientHandle sender, EngineMessage* message);
     void OnToggleNavFlagEdit(ClientHandle sender, EngineMessage* message);
     void OnWriteTrackReport(ClientHandle sender, EngineMessage* message);
     void OnMusicSetting(ClientHandle sender, EngineMessage* message);
     void OnSoundSetting(ClientHandle sender, EngineMessage* message);
     void OnRelayToObject(ClientHandle sender, EngineMessage* message);
     void OnBaseHeight(ClientHandle sender, EngineMessage* message);
+    void OnBuyRollingStock(ClientHandle sender, EngineMessage* message);
+    void OnRemoveObject(ClientHandle sender, EngineMessage* message);
+    void OnClickObject(ClientHandle sender, EngineMessage* message);
+    void OnTrainFaster(ClientHandle sender, EngineMessage* message);
+    void OnTrainSlower(ClientHandle sender, EngineMessage* message);
+    void OnTrainStop(ClientHandle sender, EngineMessage* message);
     void OnIgnoredMessage(ClientHandle sender, EngineMessage* message);
 
     std::list<NavFlag> _navFlagList; // the mission's flags in file order
@@ -54,6 +68,7 @@ public:
     char _missionLine[SHELL_TEXT_SIZE] = {};   // mission log line 1: the mission number
     char _freeBuildLine[SHELL_TEXT_SIZE] = {}; // mission log line 2: the free-build flag
     uint8_t _freeBuild = 0;                    // 1 for a free build or the tutorial (no flags)
+    TrackLayout _trackLayout;                  // the laid track and, inside it, the train
     float _baseHeight = 0.0f;                  // the landscape's base height
     float _clientCash = 0.0f;                  // the client's cash as last reported
 

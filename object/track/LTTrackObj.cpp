@@ -1,40 +1,24 @@
 #include "object/track/LTTrackObj.h"
 
-#include <new>
-
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "engine/sdk/StandardClasses.h"
+#include "object/shell/ClassRegistration.h"
+#include "object/shell/ClientMessages.h"
 
 namespace {
 
 constexpr float ANNOUNCE_DELAY = 0.05f;
 constexpr uint32_t TRACK_OBJ_CLASS_FLAGS = 1;
 
-void ConstructTrackObj(void* memory) {
-    if (memory)
-        new (memory) LTTrackObj();
-}
-
-constinit PropertyRecord g_trackObjProperties[1] = {
-    {PROPERTY_SENTINEL_NAME, PT_STRING, Vector3(), 0.0f, "", 0, 0, 0}};
+constinit PropertyRecord g_trackObjProperties[] = {SentinelProperty()};
 
 } // namespace
 
 static_assert(sizeof(LTTrackObj) == sizeof(BaseClass), "the track object adds no members");
 
-constinit ClassDefinition g_trackObjClass = {"LTTrackObj",
-                                             &g_baseClassDefinition,
-                                             TRACK_OBJ_CLASS_FLAGS,
-                                             ConstructTrackObj,
-                                             DestructEngineObject,
-                                             0,
-                                             0,
-                                             g_trackObjProperties + 1,
-                                             sizeof(LTTrackObj),
-                                             0,
-                                             0};
+constinit ClassDefinition g_trackObjClass =
+    ModuleClassRecord<LTTrackObj>("LTTrackObj", TRACK_OBJ_CLASS_FLAGS, g_trackObjProperties, 0);
 
 uint32_t LTTrackObj::OnEngineMessage(uint32_t id, void* data, float fData) {
     const ObjectHandle self = g_serverInterface->ObjectToHandle(this);
@@ -44,10 +28,8 @@ uint32_t LTTrackObj::OnEngineMessage(uint32_t id, void* data, float fData) {
             g_serverInterface->SetObjectDims(self, dims, 0);
         g_serverInterface->SetNextUpdate(self, ANNOUNCE_DELAY);
     } else if (id == ENGINE_MSG_UPDATE) {
-        EngineMessage* message = g_serverInterface->CreateMessage();
-        message->WriteObject(self);
-        g_serverInterface->SendToClient(message, MSG_TRACK_OBJECT_READY, 0, MESSAGE_GUARANTEED);
-        message->Release();
+        SendToAllClients(MSG_TRACK_OBJECT_READY,
+                         [self](EngineMessage* message) { message->WriteObject(self); });
     }
     return BaseClass::OnEngineMessage(id, data, fData);
 }

@@ -5,6 +5,7 @@
 #include "engine/sdk/ServerInterface.h"
 #include "object/track/TrackMessages.h"
 #include "object/track/TrackPiece.h"
+#include "object/trains/TrainManager.h"
 
 namespace {
 
@@ -168,8 +169,8 @@ TrackPiece* TrackLayout::FindTrackByObject(ObjectHandle h, int32_t* index) {
     return nullptr;
 }
 
-bool TrackLayout::CarStandsOn(const TrackPiece*) {
-    return false;
+bool TrackLayout::CarStandsOn(const TrackPiece* piece) {
+    return _trainManager.FindByPiece(piece) != nullptr;
 }
 
 bool TrackLayout::RemoveTrack(ObjectHandle h) {
@@ -182,7 +183,7 @@ bool TrackLayout::RemoveTrack(ObjectHandle h) {
     const float refund = piece->_refund;
     _pieces.SeekIndex(index);
     _pieces.RemoveAtCursor();
-    SendTrackCashDelta(refund);
+    SendCashDelta(refund);
     if (_soundsOn)
         PlayTrackSound("sounds/remove.wav");
     return true;

@@ -7,6 +7,7 @@
 
 #include "engine/sdk/Types.h"
 #include "object/track/TrackPieceList.h"
+#include "object/trains/TrainManager.h"
 
 class TrackPiece;
 
@@ -37,6 +38,7 @@ public:
     void WriteTrackReport(int32_t picture, int32_t second);
 
     uint8_t _soundsOn = 0;
+    TrainManager _trainManager; // the layout's one train
     TrackPieceList _pieces;
 
 private:

@@ -1,9 +1,5 @@
-// The few messages the track sends to every client.
+// The gameplay sounds of the track (add and remove), also used by the accessory layout.
 #pragma once
 
-#include <cstdint>
-
-void SendTrackNotice(uint16_t code);
-void SendTrackCashDelta(float amount);
-// A gameplay sound of the track (add and remove), played unattached.
+// Plays the file unattached with the game's sound flags, priority 150 and volume 100.
 void PlayTrackSound(const char* file);

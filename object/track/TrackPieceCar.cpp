@@ -1,7 +1,6 @@
 // The pieces' car operations: copy the car's place on the piece into a pose, move it, copy back.
 #include "object/track/TrackPiece.h"
 
-#if __has_include("object/trains/TrainCar.h")
 #include "object/trains/TrainCar.h"
 
 namespace {
@@ -43,15 +42,3 @@ void TrackArc::Advance(TrainCar& car) {
     AdvanceOnArc(*this, pose);
     ApplyPose(pose, car);
 }
-
-#else
-// Until the train car class exists nothing can stand on a piece.
-void TrackPiece::PlaceCar(TrainCar&) {
-}
-void TrackPiece::Advance(TrainCar&) {
-}
-void TrackArc::PlaceCar(TrainCar&) {
-}
-void TrackArc::Advance(TrainCar&) {
-}
-#endif
