@@ -1,28 +1,177 @@
-// Track pieces: one model per piece type and the shared skin. Boxes of the piece's size for now,
-// centred on the piece; the straights reach exactly to their rail ends.
+// Track pieces: one model per piece type and the shared skin. Each model is the piece's ties and
+// its three rails (two running rails and the centre rail) laid along the centre line from end 0 to
+// end 1 of the piece's type. At each end the rails stand square to that end's direction, so the
+// rails of two joined pieces meet at their rail ends; arcs follow a smooth curve whose tangents
+// at the ends are the table's end directions. The model's dims are the type's box.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "assets/AssetWriter.h"
+#include "object/track/TrackTypes.h"
 
 namespace {
 
-struct TrackModel {
-    const char* _file;
-    Vector3 _halfExtents;
+constexpr float RAIL_GAUGE = 6.25f; // between the running rails: 1.25 inch at 5 units per inch
+constexpr float RAIL_HALF_WIDTH = 0.3f;
+constexpr float CENTRE_RAIL_HALF_WIDTH = 0.2f;
+constexpr float TIE_HALF_LENGTH = 8.0f; // as wide as a straight's box
+constexpr float TIE_HALF_WIDTH = 0.8f;
+constexpr float TIE_SPACING = 5.0f;
+constexpr float TIE_HEIGHT = 1.0f;   // from the bottom of the model
+constexpr float TRACK_HEIGHT = 2.8f; // from the bottom of the model to the top of the rails
+constexpr int ARC_SEGMENTS = 48;
+const Vector3 RAIL_COLOUR{0.66f, 0.66f, 0.70f};
+const Vector3 CENTRE_RAIL_COLOUR{0.48f, 0.48f, 0.52f};
+const Vector3 TIE_COLOUR{0.24f, 0.24f, 0.26f};
+
+struct CentrePoint {
+    Vector3 _point;  // on the centre line, y 0
+    Vector3 _across; // horizontal unit vector square to the running direction
 };
 
-const TrackModel TRACK_MODELS[] = {
-    {"models/10_0_straight_dim.ltb", {8.0f, 1.4f, 25.0f}},
-    {"models/5_5_straight_dim.ltb", {8.0f, 1.4f, 13.9f}},
-    {"models/4_25_straight_dim.ltb", {8.0f, 1.4f, 10.8f}},
-    {"models/3_5_straight_dim.ltb", {8.0f, 1.4f, 9.0f}},
-    {"models/0_31l.ltb", {20.0f, 1.6f, 27.9f}},
-    {"models/0_31l_flip.ltb", {20.0f, 1.6f, 27.9f}},
-    {"models/0_31l_half.ltb", {15.0f, 1.6f, 14.4f}},
-    {"models/0_31l_half_flip.ltb", {15.0f, 1.6f, 14.4f}},
-};
+Vector3 Normalised(const Vector3& v) {
+    return v * (1.0f / v.Mag());
+}
+
+// Square to a horizontal direction, turned a quarter to one side.
+Vector3 Across(const Vector3& direction) {
+    return Normalised({direction.z, 0.0f, -direction.x});
+}
+
+// The centre line from end 0 to end 1 as a cubic Hermite curve: it starts into the piece against
+// end 0's direction and leaves along end 1's, with tangents sized so that an arc is nearly circular.
+std::vector<CentrePoint> CentreLine(const TrackTypeInfo& info) {
+    const Vector3 p0 = info._endPositions[0];
+    const Vector3 p1 = info._endPositions[1];
+    const Vector3 d0 = -info._endDirections[0];
+    const Vector3 d1 = info._endDirections[1];
+    const double sweep = info._arcDegrees * M_PI / 180.0;
+    const float chord = (p1 - p0).Mag();
+    const float size =
+        sweep > 0 ? static_cast<float>(chord * 2.0 * std::tan(sweep / 4) / std::sin(sweep / 2)) : chord;
+    const Vector3 m0 = Normalised(d0) * size;
+    const Vector3 m1 = Normalised(d1) * size;
+    const int segments = sweep > 0 ? ARC_SEGMENTS : 1;
+    std::vector<CentrePoint> line;
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / segments;
+        const float t2 = t * t;
+        const float t3 = t2 * t;
+        Vector3 point =
+            p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (3 * t2 - 2 * t3) + m1 * (t3 - t2);
+        Vector3 tangent =
+            p0 * (6 * t2 - 6 * t) + m0 * (3 * t2 - 4 * t + 1) + p1 * (6 * t - 6 * t2) + m1 * (3 * t2 - 2 * t);
+        // The ends are exact: the table's points and, square to the table's directions, the rails.
+        if (i == 0) {
+            point = p0;
+            tangent = d0;
+        } else if (i == segments) {
+            point = p1;
+            tangent = d1;
+        }
+        line.push_back({{point.x, 0.0f, point.z}, Across(tangent)});
+    }
+    return line;
+}
+
+// One quad, wound so that it faces `outward` (counter-clockwise seen from that side).
+void AddQuad(ModelFile* model, const Vector3 (&corners)[4], const Vector3& outward, const Vector3& colour) {
+    const uint32_t base = static_cast<uint32_t>(model->_vertices.size());
+    for (const Vector3& corner : corners)
+        model->_vertices.push_back(corner);
+    const Vector3 normal = (corners[1] - corners[0]).Cross(corners[2] - corners[0]);
+    // The engine's winding: this cross product points into the solid.
+    const bool flip = normal.Dot(outward) > 0;
+    const uint32_t order[4] = {0, flip ? 3u : 1u, 2, flip ? 1u : 3u};
+    model->_triangles.push_back({{base + order[0], base + order[1], base + order[2]}, colour});
+    model->_triangles.push_back({{base + order[0], base + order[2], base + order[3]}, colour});
+}
+
+// A rail along the centre line at `offset` across it: its top and both sides.
+void AddRail(ModelFile* model, const std::vector<CentrePoint>& line, float offset, float halfWidth,
+             float bottom, float top, const Vector3& colour) {
+    const Vector3 up(0, 1, 0);
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const CentrePoint& a = line[i];
+        const CentrePoint& b = line[i + 1];
+        auto at = [&](const CentrePoint& c, float side, float y) {
+            const Vector3 p = c._point + c._across * (offset + side);
+            return Vector3(p.x, y, p.z);
+        };
+        const float w = halfWidth;
+        AddQuad(model, {at(a, -w, top), at(a, w, top), at(b, w, top), at(b, -w, top)}, up, colour);
+        AddQuad(model, {at(a, w, bottom), at(a, w, top), at(b, w, top), at(b, w, bottom)}, a._across, colour);
+        AddQuad(model, {at(a, -w, bottom), at(a, -w, top), at(b, -w, top), at(b, -w, bottom)}, -a._across,
+                colour);
+    }
+}
+
+// A tie square to the line at point c: a box turned with the line.
+void AddTie(ModelFile* model, const CentrePoint& c, float bottom, float top) {
+    const Vector3 across = c._across;
+    const Vector3 along(-across.z, 0, across.x);
+    auto corner = [&](float s, float l, float y) {
+        const Vector3 p = c._point + across * (s * TIE_HALF_LENGTH) + along * (l * TIE_HALF_WIDTH);
+        return Vector3(p.x, y, p.z);
+    };
+    const Vector3 up(0, 1, 0);
+    AddQuad(model, {corner(-1, -1, top), corner(1, -1, top), corner(1, 1, top), corner(-1, 1, top)}, up,
+            TIE_COLOUR);
+    AddQuad(model,
+            {corner(-1, -1, bottom), corner(1, -1, bottom), corner(1, 1, bottom), corner(-1, 1, bottom)}, -up,
+            TIE_COLOUR);
+    AddQuad(model, {corner(1, -1, bottom), corner(1, 1, bottom), corner(1, 1, top), corner(1, -1, top)},
+            across, TIE_COLOUR);
+    AddQuad(model, {corner(-1, -1, bottom), corner(-1, 1, bottom), corner(-1, 1, top), corner(-1, -1, top)},
+            -across, TIE_COLOUR);
+    AddQuad(model, {corner(-1, 1, bottom), corner(1, 1, bottom), corner(1, 1, top), corner(-1, 1, top)},
+            along, TIE_COLOUR);
+    AddQuad(model, {corner(-1, -1, bottom), corner(1, -1, bottom), corner(1, -1, top), corner(-1, -1, top)},
+            -along, TIE_COLOUR);
+}
+
+// Ties spread evenly along the line, half a spacing in from each end.
+void AddTies(ModelFile* model, const std::vector<CentrePoint>& line, float bottom, float top) {
+    std::vector<float> run(1, 0.0f);
+    for (size_t i = 1; i < line.size(); ++i)
+        run.push_back(run.back() + (line[i]._point - line[i - 1]._point).Mag());
+    const int count = std::max(1, static_cast<int>(std::lround(run.back() / TIE_SPACING)));
+    const float spacing = run.back() / count;
+    size_t segment = 0;
+    for (int k = 0; k < count; ++k) {
+        const float at = spacing * (k + 0.5f);
+        while (segment + 2 < line.size() && run[segment + 1] < at)
+            ++segment;
+        const float share = (at - run[segment]) / (run[segment + 1] - run[segment]);
+        const CentrePoint& a = line[segment];
+        const CentrePoint& b = line[segment + 1];
+        AddTie(model,
+               {a._point + (b._point - a._point) * share,
+                Normalised(a._across + (b._across - a._across) * share)},
+               bottom, top);
+    }
+}
+
+ModelFile TrackModel(const TrackTypeInfo& info) {
+    ModelFile model;
+    model._halfExtents = info._halfExtents;
+    const std::vector<CentrePoint> line = CentreLine(info);
+    const float bottom = -info._halfExtents.y;
+    const float tieTop = bottom + TIE_HEIGHT;
+    const float railTop = bottom + TRACK_HEIGHT;
+    AddTies(&model, line, bottom, tieTop);
+    for (float offset : {-RAIL_GAUGE * 0.5f, RAIL_GAUGE * 0.5f})
+        AddRail(&model, line, offset, RAIL_HALF_WIDTH, tieTop, railTop, RAIL_COLOUR);
+    AddRail(&model, line, 0.0f, CENTRE_RAIL_HALF_WIDTH, tieTop, railTop - 0.2f, CENTRE_RAIL_COLOUR);
+    return model;
+}
 
 void WriteTrackModels(AssetWriter& writer) {
-    for (const TrackModel& model : TRACK_MODELS)
-        writer.Model(model._file, BoxModel(model._halfExtents, {0.45f, 0.42f, 0.40f}));
+    for (int32_t type = TRACK_STRAIGHT_10; type <= TRACK_HALF_CURVE_FLIP; ++type) {
+        const TrackTypeInfo& info = *FindTrackType(type);
+        writer.Model(info._modelFile, TrackModel(info));
+    }
     writer.Texture("textures/track.dtx", PlainTexture(110, 104, 98));
 }
 

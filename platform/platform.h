@@ -111,6 +111,11 @@ int ActiveVoices();
 const std::vector<int>& DialogsShown();
 void ClearRecords();
 
+// Makes GetFileTime report this creation time (seconds since 1970, UTC) for the file, since birth
+// times cannot be set on a file system.
+void OverrideCreationTime(const std::string& path, int64_t unixSeconds);
+void ClearCreationTimeOverrides();
+
 // Destroys every window and forgets classes, queue, capture and input state (between tests).
 void ResetForTests();
 

@@ -73,6 +73,7 @@ BaseClass* ServerShell::OnClientEnterWorld(ClientHandle client, void*, uint32_t)
         server->SetClientUserData(client, player);
         server->SetObjectDims(server->ObjectToHandle(player), ENTRY_BOX, 0);
     }
+    _trackLayout._trainManager._navFlagTouched = 0;
     LoadScriptDatabase();
     return player;
 }

@@ -27,6 +27,17 @@ public:
     virtual void Advance(DWORD) {}
     // Shows a message box; returns its result, or -1 when this backend cannot show one.
     virtual int MessageBox(Window* owner, const char* text, const char* caption, UINT type) = 0;
+    // Shows a dialog's texts and buttons natively and returns the id of the button pressed
+    // (IDCANCEL when it is closed), or -1 when dialogs run as in-memory windows instead.
+    struct DialogButton {
+        int id;
+        std::string text;
+        bool isDefault;
+    };
+    virtual int NativeDialog(Window*, const std::string&, const std::string&,
+                             const std::vector<DialogButton>&) {
+        return -1;
+    }
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

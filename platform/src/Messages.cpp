@@ -119,6 +119,8 @@ std::thread::id MainThread() {
 
 namespace platform::detail {
 
+void PollSounds();
+
 void PushInput(const MSG& msg) {
     State& s = S();
     Window* w = Find(msg.hwnd);
@@ -157,6 +159,7 @@ extern "C" {
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT lo, UINT hi, UINT remove) {
     MainThread();
     TheBackend().Pump(false, 0);
+    PollSounds();
     MSG m;
     if (!Take(&m, window, lo, hi, (remove & PM_REMOVE) != 0)) {
         return FALSE;
@@ -176,6 +179,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT lo, UINT hi) {
     Backend& backend = TheBackend();
     for (;;) {
         backend.Pump(false, 0);
+        PollSounds();
         if (Take(msg, window, lo, hi, true)) {
             S().messageTime = msg->time;
             return msg->message == WM_QUIT ? FALSE : TRUE;

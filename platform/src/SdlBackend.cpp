@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace platform::detail {
 
@@ -154,7 +156,11 @@ public:
         return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
     }
 
-    void CreateNative(Window& w) override {
+    // The SDL window is made when the window is first shown, at the place it has by then: some
+    // servers ignore moves of a window that was never mapped.
+    void CreateNative(Window&) override {}
+
+    void Realize(Window& w) {
         // Frames other than a caption are ours, so the desktop must not decorate the window.
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if ((w.style & WS_CAPTION) != WS_CAPTION) {
@@ -177,6 +183,9 @@ public:
     }
 
     void ShowNative(Window& w, bool show) override {
+        if (show && !Native(w)) {
+            Realize(w);
+        }
         if (!Native(w)) {
             return;
         }
@@ -277,6 +286,31 @@ public:
             }
             // A Yes/No box has no way out but its two buttons: show it again.
         }
+    }
+
+    int NativeDialog(Window* owner, const std::string& caption, const std::string& text,
+                     const std::vector<DialogButton>& buttons) override {
+        std::vector<SDL_MessageBoxButtonData> data;
+        for (const DialogButton& b : buttons) {
+            Uint32 flags = b.isDefault ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+            if (b.id == IDCANCEL || buttons.size() == 1) {
+                flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            }
+            data.push_back({flags, b.id, b.text.c_str()});
+        }
+        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                               owner ? Native(*owner) : nullptr,
+                               caption.c_str(),
+                               text.c_str(),
+                               int(data.size()),
+                               data.data(),
+                               nullptr};
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+            return -1;
+        }
+        // The close box cancels, as the dialog manager has it.
+        return pressed < 0 ? IDCANCEL : pressed;
     }
 
 private:

@@ -125,7 +125,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     Window& ref = *w;
     s.windows[w->id] = std::move(w);
     HWND handle = Handle(ref);
-    if (!(style & WS_CHILD)) {
+    // Dialogs show natively (or stay in memory), so they get no window of the backend.
+    if (!(style & WS_CHILD) && key != "#32770") {
         TheBackend().CreateNative(ref);
     }
 

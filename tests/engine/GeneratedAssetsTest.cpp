@@ -1,6 +1,9 @@
 // The generated archive holds every resource the server names, each readable in its format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ModelFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TextureFile.h"
@@ -117,14 +120,19 @@ TEST(GeneratedAssets, StraightTrackModelsReachTheirRailEnds) {
     struct Case {
         const char* _name;
         float _end;
+        float _dimsZ;  // the piece type's box: a straight's z half extent is its full length
     };
-    for (Case c : {Case{"models/10_0_straight_dim.ltb", 25.0f}, Case{"models/3_5_straight_dim.ltb", 9.0f}}) {
+    for (Case c : {Case{"models/10_0_straight_dim.ltb", 25.0f, 50.0f}, Case{"models/3_5_straight_dim.ltb", 9.0f, 18.0f}}) {
         std::string text;
         ModelFile model;
         std::string error;
         ASSERT_TRUE(resources.Read(c._name, &text));
         ASSERT_TRUE(ParseModelFile(text, &model, &error));
-        EXPECT_EQ(model._halfExtents.z, c._end) << c._name;
+        EXPECT_EQ(model._halfExtents.z, c._dimsZ) << c._name;
+        float reach = 0.0f;
+        for (const Vector3& v : model._vertices)
+            reach = std::max(reach, std::fabs(v.z));
+        EXPECT_FLOAT_EQ(reach, c._end) << c._name;
     }
 }
 

@@ -1,6 +1,5 @@
 // Set-up when the class array cannot be allocated: no records, a count of 0, and no exception.
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include <gtest/gtest.h>
@@ -11,16 +10,16 @@ namespace {
 std::atomic<bool> g_failArrays{false};
 }
 
+// Only the non-throwing array form is replaced; it takes its memory from the ordinary one, so the
+// ordinary delete[] still matches.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     if (g_failArrays)
         return nullptr;
-    return std::malloc(size ? size : 1);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
+    try {
+        return ::operator new[](size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 namespace {

@@ -75,6 +75,12 @@ TEST_F(ShellLinkedTest, InputStateKeepsTheCashWithOrWithoutAPlayer) {
     EXPECT_EQ(g_serverShell._clientCash, 99999.0f);
 }
 
+TEST_F(ShellLinkedTest, EntryForgetsThatTheTrainCameNearAFlag) {
+    g_serverShell._trackLayout._trainManager._navFlagTouched = 1;
+    _harness.World().CallModule([] { g_serverShell.OnClientEnterWorld(LOCAL_CLIENT, nullptr, 0); });
+    EXPECT_EQ(g_serverShell._trackLayout._trainManager._navFlagTouched, 0);
+}
+
 TEST_F(ShellLinkedTest, IdsWithoutACaseChangeNothing) {
     g_serverShell._baseHeight = 4.0f;
     g_serverShell._clientCash = 8.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Notices.h"
+#include "engine/core/WorldFile.h"
 #include "object/flags/NavFlag.h"
 #include "object/trains/RollingStock.h"
 #include "tests/trains/TrainFixture.h"
@@ -153,6 +154,14 @@ TEST_F(NavFlagPassTest, RemoveOfACarOutsideTheTrainStillResetsTouchedFlags) {
     EXPECT_EQ(Colours(), "RR");
     EXPECT_EQ(TakeNotices(), std::vector<uint16_t>{NOTICE_NAVFLAGS_RESET});
     EXPECT_TRUE(TakeCashDeltas().empty());
+    EXPECT_EQ(Train()._navFlagTouched, 0);
+}
+
+TEST_F(NavFlagPassTest, ClientEntryForgetsThatTheTrainWasNearAFlag) {
+    Train()._navFlagTouched = 1;
+    WorldFile world;
+    world._version = WORLD_FILE_VERSION;
+    ASSERT_TRUE(Harness().StartWorld(world)) << Harness().LastError();
     EXPECT_EQ(Train()._navFlagTouched, 0);
 }
 

@@ -94,6 +94,7 @@ TEST_P(RollingStockTest, BuildsWithItsConstantsAndModel) {
     EXPECT_EQ(model->_type, OBJTYPE_MODEL);
     EXPECT_EQ(model->_flags, 0x2101u);
     EXPECT_EQ(model->_position, car->_position);
+    EXPECT_FLOAT_EQ(model->_dims.z, c._length * 0.5f) << "the model's box is as long as the vehicle";
 
     Call([&] { Harness().World().RemoveObject(car->_object); });
     DeleteVehicle(car);

@@ -2,6 +2,7 @@
 
 #include "engine/core/WorldFile.h"
 #include "tests/support/LinkedObjectModule.h"
+#include "tests/trains/TrackChain.h"
 
 void TrainFixture::SetUp() {
     _harness = std::make_unique<ServerHarness>(_game.Options(LinkedObjectModule()));
@@ -36,29 +37,14 @@ void TrainFixture::ResetShell() {
 }
 
 std::vector<TrackPiece*> TrainFixture::LayChain(const std::vector<int32_t>& types, bool closeLoop) {
-    std::vector<TrackPiece*> pieces;
-    for (int32_t type : types) {
-        TrackPiece* piece = MakeTrackPiece(type, Vector3());
-        if (!pieces.empty())
-            piece->AttachFirstEnd(*pieces.back(), 1);
-        EXPECT_TRUE(piece->Create());
-        g_serverShell._trackLayout._pieces.Append(piece);
-        pieces.push_back(piece);
-    }
-    if (closeLoop && pieces.size() > 1) {
-        pieces.back()->_ends[1]._linked = pieces.front();
-        pieces.front()->_ends[0]._linked = pieces.back();
-    }
+    std::vector<TrackPiece*> pieces = LayTrackChain(g_serverShell._trackLayout, types, closeLoop);
+    for (const TrackPiece* piece : pieces)
+        EXPECT_NE(piece->_object, 0u);
     return pieces;
 }
 
 std::vector<TrackPiece*> TrainFixture::LayLoop(int straightsPerSide) {
-    std::vector<int32_t> types;
-    for (int side = 0; side < 2; ++side) {
-        types.insert(types.end(), straightsPerSide, TRACK_STRAIGHT_10);
-        types.insert(types.end(), 4, TRACK_CURVE);
-    }
-    return LayChain(types, true);
+    return LayChain(LoopTrackTypes(straightsPerSide), true);
 }
 
 void TrainFixture::Buy(uint32_t id, const TrackPiece* piece) {

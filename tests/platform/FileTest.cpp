@@ -1,0 +1,91 @@
+#include "FilesFixture.h"
+#include "platform/platform.h"
+#include "platform/win32.h"
+
+namespace {
+
+TEST(FileTime, ConvertsToUtcCalendarFields) {
+    struct Case {
+        int64_t unixSeconds;
+        WORD year, month, day, hour, minute, second, weekday;
+    };
+    const Case cases[] = {
+        {0, 1970, 1, 1, 0, 0, 0, 4},          {1020211199, 2002, 4, 30, 23, 59, 59, 2},
+        {1020211200, 2002, 5, 1, 0, 0, 0, 3}, {951782400, 2000, 2, 29, 0, 0, 0, 2},
+        {-1, 1969, 12, 31, 23, 59, 59, 3},
+    };
+    for (const Case& c : cases) {
+        uint64_t ticks = uint64_t(c.unixSeconds * 10000000LL + 116444736000000000LL);
+        FILETIME ft{DWORD(ticks), DWORD(ticks >> 32)};
+        SYSTEMTIME st{};
+        ASSERT_TRUE(FileTimeToSystemTime(&ft, &st)) << c.unixSeconds;
+        EXPECT_EQ(st.wYear, c.year) << c.unixSeconds;
+        EXPECT_EQ(st.wMonth, c.month) << c.unixSeconds;
+        EXPECT_EQ(st.wDay, c.day) << c.unixSeconds;
+        EXPECT_EQ(st.wHour, c.hour) << c.unixSeconds;
+        EXPECT_EQ(st.wMinute, c.minute) << c.unixSeconds;
+        EXPECT_EQ(st.wSecond, c.second) << c.unixSeconds;
+        EXPECT_EQ(st.wDayOfWeek, c.weekday) << c.unixSeconds;
+        FILETIME back{};
+        ASSERT_TRUE(SystemTimeToFileTime(&st, &back));
+        EXPECT_EQ(back.dwLowDateTime, ft.dwLowDateTime);
+        EXPECT_EQ(back.dwHighDateTime, ft.dwHighDateTime);
+    }
+}
+
+TEST(FileTime, CreationTimeOfAFileIsRecentAndCanBeOverridden) {
+    TempFolder folder;
+    folder.Write("driver.dll", "x");
+    HANDLE file = CreateFileA(".\\driver.dll", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME created{};
+    SYSTEMTIME st{};
+    ASSERT_TRUE(GetFileTime(file, &created, nullptr, nullptr));
+    ASSERT_TRUE(FileTimeToSystemTime(&created, &st));
+    EXPECT_GE(st.wYear, 2020); // birth time, or the modification time where there is none
+    platform::OverrideCreationTime(folder / "driver.dll", 1020211199);
+    ASSERT_TRUE(GetFileTime(file, &created, nullptr, nullptr));
+    ASSERT_TRUE(FileTimeToSystemTime(&created, &st));
+    EXPECT_EQ(st.wYear, 2002);
+    EXPECT_EQ(st.wMonth, 4);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_FALSE(GetFileTime(file, &created, nullptr, nullptr));
+    platform::ClearCreationTimeOverrides();
+}
+
+TEST(Files, OpeningFailsAlikeForMissingFilesAndFolders) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "dir");
+    for (const char* path : {"missing.dll", "dir", "dir\\missing.dll"}) {
+        EXPECT_EQ(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << path;
+    }
+}
+
+TEST(Files, SystemDirectoryIsASettingAndReportsShortBuffers) {
+    setenv("FERROLAN_SYSTEM_DIR", "/opt/system/", 1);
+    char buffer[64];
+    EXPECT_EQ(GetSystemDirectoryA(buffer, sizeof buffer), 11u);
+    EXPECT_STREQ(buffer, "/opt/system");
+    char small[5];
+    EXPECT_EQ(GetSystemDirectoryA(small, sizeof small), 12u); // what it needs, terminator included
+    unsetenv("FERROLAN_SYSTEM_DIR");
+    EXPECT_GT(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
+    EXPECT_NE(std::string(buffer).find("/System"), std::string::npos);
+}
+
+TEST(Files, CurrentDirectoryTakesBackslashes) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "Bin");
+    EXPECT_TRUE(SetCurrentDirectoryA(".\\Bin\\"));
+    char buffer[512];
+    GetCurrentDirectoryA(sizeof buffer, buffer);
+    EXPECT_EQ(std::string(buffer), folder / "Bin");
+    EXPECT_FALSE(SetCurrentDirectoryA(".\\Nowhere\\"));
+}
+
+} // namespace

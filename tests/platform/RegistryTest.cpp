@@ -1,0 +1,111 @@
+#include "FilesFixture.h"
+#include "platform/platform.h"
+#include "platform/win32.h"
+
+#include <cstring>
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("FERROLAN_REGISTRY", (_folder / "registry.ini").c_str(), 1);
+        platform::ResetForTests();
+    }
+    void TearDown() override { unsetenv("FERROLAN_REGISTRY"); }
+
+    TempFolder _folder;
+};
+
+TEST_F(RegistryTest, WrittenValuesReadBackWithTheirTypes) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Maker\\Game", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    DWORD one = 1;
+    const char* path = "C:\\Games\\Ferrolan\nsecond line";
+    ASSERT_EQ(RegSetValueExA(key, "installed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "location", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
+                             DWORD(strlen(path) + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    // Another spelling of the path opens the same key, read-only.
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\MAKER\\game\\", 0, KEY_QUERY_VALUE, &key),
+              ERROR_SUCCESS);
+    DWORD type = 0;
+    DWORD number = 0;
+    DWORD size = 4;
+    ASSERT_EQ(RegQueryValueExA(key, "INSTALLED", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(number, 1u);
+    char text[64];
+    size = sizeof text;
+    ASSERT_EQ(RegQueryValueExA(key, "location", nullptr, &type, reinterpret_cast<BYTE*>(text), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_STREQ(text, path);
+    EXPECT_EQ(size, strlen(path) + 1);
+    // Opened for reading only: writing is refused.
+    EXPECT_EQ(RegSetValueExA(key, "installed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, QueriesReportTypeSizeAndShortBuffers) {
+    _folder.Write("registry.ini",
+                  "[HKEY_LOCAL_MACHINE\\K]\nname=sz:abcdef\nnumber=dword:7\nbroken=dword:x\n");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "K", 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "name", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 7u);
+    char small[4];
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExA(key, "name", nullptr, &type, reinterpret_cast<BYTE*>(small), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 7u);
+    EXPECT_EQ(RegQueryValueExA(key, "number", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    // A value the store cannot read is no value.
+    EXPECT_EQ(RegQueryValueExA(key, "broken", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExA(key, "absent", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, MissingKeysAndStoresCannotBeOpened) {
+    HKEY key = reinterpret_cast<HKEY>(1);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nothing", 0, KEY_QUERY_VALUE, &key),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    _folder.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\A\\B\\C]\nx=dword:1\n");
+    // A key exists when a key below it does; a sibling root does not share it.
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "A\\B", 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "A\\B", 0, KEY_QUERY_VALUE, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, ChangesOnDiskAreSeenAtTheNextQuery) {
+    _folder.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\K]\ninstalled=dword:0\n");
+    auto read = [] {
+        HKEY key = nullptr;
+        DWORD value = 99;
+        DWORD size = 4;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "K", 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+            RegQueryValueExA(key, "installed", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+            RegCloseKey(key);
+        }
+        return value;
+    };
+    EXPECT_EQ(read(), 0u);
+    _folder.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\K]\ninstalled=dword:1 \n"); // unreadable now
+    EXPECT_EQ(read(), 99u);
+    _folder.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\K]\ninstalled=dword:0x10\n");
+    EXPECT_EQ(read(), 16u);
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+#include "platform/platform.h"
+#include "tools/drivercheck/DriverCheck.h"
+
+int main(int argc, char** argv) {
+    return platform::RunWinMain(drivercheck::CheckDisplayDriver, nullptr, argc, argv);
+}

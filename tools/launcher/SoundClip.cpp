@@ -1,0 +1,40 @@
+#include "tools/launcher/SoundClip.h"
+
+namespace launcher {
+
+namespace {
+constexpr MCIDEVICEID NoDevice = MCIDEVICEID(-1);
+}
+
+SoundClip::SoundClip(HWND notifyWindow) : _notifyWindow(notifyWindow), _deviceId(NoDevice) {
+}
+
+SoundClip::~SoundClip() {
+    Stop();
+}
+
+void SoundClip::Play(const char* fileName) {
+    MCI_OPEN_PARMSA open{};
+    open.lpstrDeviceType = "waveaudio";
+    open.lpstrElementName = fileName;
+    if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) !=
+        0) {
+        return;
+    }
+    _deviceId = open.wDeviceID;
+    MCI_PLAY_PARMS play{};
+    play.dwCallback = reinterpret_cast<DWORD_PTR>(_notifyWindow);
+    if (mciSendCommandA(_deviceId, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)) != 0) {
+        mciSendCommandA(_deviceId, MCI_CLOSE, 0, 0);
+        _deviceId = NoDevice;
+    }
+}
+
+void SoundClip::Stop() {
+    if (_deviceId != NoDevice) {
+        mciSendCommandA(_deviceId, MCI_CLOSE, 0, 0);
+    }
+    _deviceId = NoDevice;
+}
+
+} // namespace launcher
