@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,14 +10,10 @@
 
 #include "engine/core/client/FontCache.h"
 #include "engine/core/client/HandleTable.h"
+#include "engine/core/client/ResourceReader.h"
 #include "engine/core/client/Surface.h"
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Types.h"
-
-// Reads a resource's bytes by its name; false when there is no such resource.
-using ResourceReader = std::function<bool(const std::string& name, std::vector<uint8_t>* bytes)>;
-// Where the 2-D side reports problems (one line each).
-using ProblemSink = std::function<void(const std::string& line)>;
 
 // Rounds a 0-1 component to 8 bits after clamping (NaN counts as 0).
 uint8_t ColourComponent(float value);

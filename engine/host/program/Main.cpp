@@ -1,0 +1,18 @@
+// LTFerrolan: the engine host program. It runs with Bin as its working directory.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/host/program/GameHost.h"
+#include "engine/host/program/HostOptions.h"
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "LTFerrolan: %s\n%s", error.c_str(), HostUsage());
+        return 2;
+    }
+    GameHost host(std::move(options));
+    return host.Run();
+}

@@ -1,0 +1,214 @@
+// The host program end to end: LTFerrolan runs headless with an input script and the probe
+// client module, in a throw-away game folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <png.h>
+
+#include "engine/core/client/Pcx.h"
+#include "engine/core/client/Wav.h"
+#include "tests/support/TempGameFolder.h"
+
+namespace {
+
+struct Picture {
+    int _width = 0, _height = 0;
+    std::vector<uint32_t> _pixels;
+    uint32_t At(int x, int y) const { return _pixels[size_t(y) * size_t(_width) + size_t(x)]; }
+};
+
+bool ReadPng(const std::string& file, Picture* out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        return false;
+    }
+    out->_width = int(image.width);
+    out->_height = int(image.height);
+    out->_pixels.resize(size_t(out->_width) * size_t(out->_height));
+    for (size_t i = 0; i < out->_pixels.size(); ++i) {
+        out->_pixels[i] =
+            (uint32_t(bytes[i * 3]) << 16) | (uint32_t(bytes[i * 3 + 1]) << 8) | bytes[i * 3 + 2];
+    }
+    return true;
+}
+
+class HostEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Surface picture(10, 10);
+        picture.Fill(nullptr, 0xFF00FF);
+        SurfaceRect right{5, 0, 5, 10};
+        picture.Fill(&right, 0x7E757A);
+        const std::vector<uint8_t> pcx = EncodePcx24(picture);
+        _game.Write("Bin/engine.rez/probe/picture.pcx", std::string(pcx.begin(), pcx.end()));
+        const std::vector<uint8_t> wav = EncodeWav16(std::vector<int16_t>(2205, 500), 1, 22050);
+        _game.Write("Bin/engine.rez/sounds/probe.wav", std::string(wav.begin(), wav.end()));
+        _game.Write("Data/Data.rez/worlds/probe.dat", "ferrolan-world 1\n");
+    }
+
+    // Runs the host in the game's Bin folder; its exit code.
+    int RunHost(const std::string& arguments) {
+        const std::string command = "cd '" + _game.Path("Bin").string() + "' && '" + FERROLAN_HOST_PROGRAM +
+                                    "' --headless --client '" + PROBE_CLIENT_MODULE + "' --server '" +
+                                    TempGameFolder::BuiltObjectModule().string() +
+                                    "' -rez engine.rez -rez ..\\\\Data\\\\Data.rez " + arguments +
+                                    " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::istringstream in(_game.Read("Bin/probe.log").value_or(""));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Whether the lines appear in the log in this order (others may come between).
+    bool InOrder(const std::vector<std::string>& expected) {
+        const std::vector<std::string> lines = LogLines();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            if (at < expected.size() && line == expected[at]) {
+                ++at;
+            }
+        }
+        return at == expected.size();
+    }
+
+    std::string Log() {
+        return _game.Read("Bin/probe.log").value_or("") + _game.Read("Bin/err.txt").value_or("");
+    }
+
+    TempGameFolder _game;
+};
+
+TEST_F(HostEndToEndTest, ProbeGetsMouseMessagesDrawsAndPlays) {
+    _game.Write("Bin/script.txt", "# the probe's window procedure sees every mouse message\n"
+                                  "wait 2\n"
+                                  "move 5 5\n"
+                                  "click left 50 50\n"
+                                  "wait 2\n"
+                                  "screenshot shot1.png\n"
+                                  "doubleclick 70 80\n"
+                                  "wait 2\n"
+                                  "screenshot shot2.png\n"
+                                  "press right 200 100\n"
+                                  "move -20 300\n"
+                                  "release right -20 300\n"
+                                  "wait 1\n"
+                                  "key Space\n"
+                                  "wait 1s\n"
+                                  "command 9\n"
+                                  "wait 2\n");
+    ASSERT_EQ(RunHost("--script script.txt --size 320x240"), 0) << Log();
+    EXPECT_TRUE(
+        InOrder({"ready 320 0", "event 4", "event 3", "mouse 0x200 5 5", "mouse 0x201 50 50",
+                 "mouse 0x202 50 50", "mouse 0x201 70 80", "mouse 0x202 70 80", "mouse 0x203 70 80",
+                 "mouse 0x202 70 80", "mouse 0x204 200 100", "mouse 0x200 -20 300", "mouse 0x205 -20 300",
+                 "command 12", "sound 0", "sound done", "command 9", "unloaded"}))
+        << Log();
+
+    Picture shot;
+    ASSERT_TRUE(ReadPng(_game.Path("Bin/shot1.png").string(), &shot)) << Log();
+    ASSERT_EQ(shot._width, 320);
+    ASSERT_EQ(shot._height, 240);
+    struct Probe {
+        int _x, _y;
+        uint32_t _pixel;
+    } probes[] = {
+        {5, 5, 0x00FF00},    // the green block
+        {42, 12, 0x000000},  // the picture's key pixels leave the cleared screen
+        {47, 12, 0x7E757A},  // its exact colour
+        {105, 15, 0xFF7F7F}, // half red over white
+        {52, 52, 0xFFFF00},  // the left-press marker
+        {300, 200, 0x000000},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(shot.At(p._x, p._y), p._pixel) << p._x << "," << p._y;
+    }
+    int text = 0;
+    for (int y = 60; y < 78; ++y) {
+        for (int x = 10; x < 60; ++x) {
+            text += (shot.At(x, y) & 0xFF) > 0x80;
+        }
+    }
+    EXPECT_GT(text, 20);
+    ASSERT_TRUE(ReadPng(_game.Path("Bin/shot2.png").string(), &shot));
+    EXPECT_EQ(shot.At(72, 82), 0x00FFFFu); // the double-click marker
+
+    // The console variables the client set are kept for the next run.
+    const std::string config = _game.Read("Bin/ferrolan.cfg").value_or("");
+    EXPECT_NE(config.find("screenwidth 320"), std::string::npos) << config;
+    EXPECT_NE(config.find("HardwareCursor 0"), std::string::npos) << config;
+}
+
+TEST_F(HostEndToEndTest, ProbeStartsAndLeavesAWorld) {
+    _game.Write("Bin/script.txt", "wait 2\nkey F5\nwait 5\nkey Escape\nwait 5\nquit\n");
+    ASSERT_EQ(RunHost("--script script.txt"), 0) << Log();
+    EXPECT_TRUE(InOrder({"command 56", "start 0", "enter 1", "event 7", "command 50", "exit", "unloaded"}))
+        << Log();
+}
+
+TEST_F(HostEndToEndTest, StartingAMissingWorldFailsAtOnce) {
+    _game.Write("Data/Data.rez/worlds/probe.dat", "");
+    std::remove(_game.Path("Data/Data.rez/worlds/probe.dat").c_str());
+    _game.Write("Bin/script.txt", "wait 1\nkey F5\nwait 3\n");
+    ASSERT_EQ(RunHost("--script script.txt"), 0) << Log();
+    EXPECT_TRUE(InOrder({"command 56", "start 22"})) << Log();
+    EXPECT_EQ(Log().find("enter"), std::string::npos);
+}
+
+TEST_F(HostEndToEndTest, FrameCountEndsTheRun) {
+    ASSERT_EQ(RunHost("--frames 3"), 0) << Log();
+    EXPECT_TRUE(InOrder({"ready 640 0", "unloaded"})) << Log();
+}
+
+TEST_F(HostEndToEndTest, BadInputIsRefusedWithTheReason) {
+    struct Case {
+        const char* _name;
+        std::string _script;
+        std::string _arguments;
+        int _exit;
+        std::string _message;
+    } cases[] = {
+        {"unknownStep", "wait 1\njump 3\n", "--script script.txt", 2, "script.txt:2: unknown step \"jump\""},
+        {"badButton", "click up 1 2\n", "--script script.txt", 2, "script.txt:1: click needs a button"},
+        {"unboundCommand", "wait 1\ncommand 77\n", "--script script.txt", 2, "script.txt:2: no key is bound"},
+        {"missingScript", "", "--script none.txt", 2, "none.txt: cannot read the script"},
+        {"badSize", "", "--size 0x5", 2, "--size needs WIDTHxHEIGHT"},
+        {"unknownSwitch", "", "--fast", 2, "unknown switch \"--fast\""},
+        {"badScreenshot", "wait 1\nscreenshot /no/such/dir/x.png\n", "--script script.txt", 2,
+         "script.txt:2: cannot write"},
+    };
+    for (const Case& c : cases) {
+        _game.Write("Bin/script.txt", c._script);
+        EXPECT_EQ(RunHost(c._arguments), c._exit) << c._name;
+        const std::string errors = _game.Read("Bin/err.txt").value_or("");
+        EXPECT_NE(errors.find(c._message), std::string::npos) << c._name << ": " << errors;
+    }
+}
+
+TEST_F(HostEndToEndTest, MissingClientModuleEndsWithAnError) {
+    const std::string command = "cd '" + _game.Path("Bin").string() + "' && '" + FERROLAN_HOST_PROGRAM +
+                                "' --headless --client ./none.so --frames 1 > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(_game.Read("Bin/err.txt").value_or("").find("cannot load the client module"),
+              std::string::npos);
+}
+
+} // namespace
