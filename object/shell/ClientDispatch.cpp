@@ -80,7 +80,7 @@ void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
     Vector3 point = g_serverInterface->MessageReadVector(message);
     uint32_t id = g_serverInterface->MessageReadDWord(message);
     if (id >= ITEM_ACCESSORY_FIRST)
-        return;
+        return; // accessories are free and go to the accessory layout
     PlaceTrackPiece(&point, static_cast<int32_t>(id), 0.0f);
 }
 
