@@ -1,27 +1,10 @@
 // A placement whose memory cannot be had: the charge comes straight back and the layout is left
 // as it was. Its own program, since it replaces the nothrow allocation.
-#include <atomic>
-#include <new>
-
 #include "common/Messages.h"
 #include "object/track/TrackPiece.h"
 #include "object/track/TrackPieceList.h"
+#include "tests/support/FailingNothrowAllocation.h"
 #include "tests/track/TrackWorld.h"
-
-namespace {
-// While set, a nothrow allocation of this size fails.
-std::atomic<size_t> g_failingSize{0};
-} // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (size == g_failingSize)
-        return nullptr;
-    try {
-        return ::operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
 
 namespace {
 
@@ -49,9 +32,9 @@ TEST_F(TrackAllocation, NoMemoryForThePieceOrItsNodeRefundsAndLeavesTheLayout) {
         TrackPiece* first = Shell()._trackLayout._pieces._head->_piece;
         const size_t objects = Harness().ObjectsOfClass("LTTrackObj").size();
         Deltas();
-        g_failingSize = size;
+        g_failingNothrowSize = size;
         Place({10, 0, -40}); // would snap onto the first piece's end 1
-        g_failingSize = 0;
+        g_failingNothrowSize = 0;
         EXPECT_EQ(Deltas(), (std::vector<float>{3.5f, -3.5f}));
         EXPECT_EQ(Shell()._trackLayout._pieces._tail->_piece, first);
         EXPECT_EQ(first->_ends[1]._linked, nullptr);
