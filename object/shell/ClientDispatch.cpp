@@ -10,6 +10,7 @@
 #include "engine/sdk/ServerInterface.h"
 #include "object/script/ScriptDatabase.h"
 #include "object/shell/LTClientObj.h"
+#include "object/shell/LayoutFile.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/TrainCar.h"
@@ -33,6 +34,8 @@ constexpr HandlerEntry MESSAGE_HANDLERS[] = {
     {MSG_TRAIN_STOP_ALT, &ServerShell::OnTrainStop},
     {MSG_TOGGLE_NAVFLAG_EDIT, &ServerShell::OnToggleNavFlagEdit},
     {MSG_SAVE_NAVFLAGS, &ServerShell::OnIgnoredMessage},
+    {MSG_LOAD_LAYOUT, &ServerShell::OnLoadLayout},
+    {MSG_SAVE_LAYOUT, &ServerShell::OnSaveLayout},
     {MSG_WRITE_TRACK_REPORT, &ServerShell::OnWriteTrackReport},
     {MSG_MUSIC_SETTING, &ServerShell::OnMusicSetting},
     {MSG_SOUND_SETTING, &ServerShell::OnSoundSetting},
@@ -76,11 +79,15 @@ void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
     body->UpdateMovement(bits);
 }
 
+// Ids from 2000 up are accessories, placed standing on the point free of charge; the others may
+// be track pieces.
 void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
     Vector3 point = g_serverInterface->MessageReadVector(message);
     uint32_t id = g_serverInterface->MessageReadDWord(message);
-    if (id >= ITEM_ACCESSORY_FIRST)
+    if (id >= ITEM_ACCESSORY_FIRST) {
+        _accessoryLayout.AddAccessory(static_cast<int32_t>(id), point, 0.0f, false);
         return;
+    }
     PlaceTrackPiece(&point, static_cast<int32_t>(id), 0.0f);
 }
 
@@ -112,6 +119,7 @@ void ServerShell::OnSoundSetting(ClientHandle, EngineMessage* message) {
     _soundsOn = on;
     _trackLayout._soundsOn = on;
     _trackLayout._trainManager._soundsOn = on;
+    _accessoryLayout._soundsOn = on;
 }
 
 void ServerShell::OnRelayToObject(ClientHandle, EngineMessage* message) {
@@ -128,6 +136,7 @@ void ServerShell::OnRelayToObject(ClientHandle, EngineMessage* message) {
 
 void ServerShell::OnBaseHeight(ClientHandle, EngineMessage* message) {
     _baseHeight = message->ReadFloat();
+    _accessoryLayout.OnBaseHeight(); // places the accessories of a layout loaded before it came
 }
 
 void ServerShell::OnIgnoredMessage(ClientHandle, EngineMessage*) {
@@ -139,16 +148,18 @@ void ServerShell::OnBuyRollingStock(ClientHandle, EngineMessage* message) {
     BuyRollingStock(id, piece);
 }
 
-// Track, then scripted objects; what none of them holds stops the train and may be a vehicle.
+// Track, then scripted objects, then accessories; what none of them holds stops the train and
+// may be a vehicle.
 void ServerShell::OnRemoveObject(ClientHandle, EngineMessage* message) {
     ObjectHandle object = g_serverInterface->MessageReadObject(message);
-    if (_trackLayout.RemoveTrack(object) || g_scriptDatabase.RemoveObject(object))
+    if (_trackLayout.RemoveTrack(object) || g_scriptDatabase.RemoveObject(object) ||
+        _accessoryLayout.RemoveAccessory(object))
         return;
     _trackLayout._trainManager.StopAll();
     _trackLayout._trainManager.RemoveByObject(object);
 }
 
-// A track piece turns a step; a vehicle shows its name.
+// A track piece or an accessory turns a step; a vehicle shows its name.
 void ServerShell::OnClickObject(ClientHandle, EngineMessage* message) {
     ObjectHandle object = g_serverInterface->MessageReadObject(message);
     int32_t index = -1;
@@ -156,6 +167,8 @@ void ServerShell::OnClickObject(ClientHandle, EngineMessage* message) {
         piece->RotateStep();
         return;
     }
+    if (_accessoryLayout.RotateAccessory(object))
+        return;
     if (TrainCar* car = _trackLayout._trainManager.FindByObject(object))
         car->OnSelect();
 }
@@ -170,4 +183,21 @@ void ServerShell::OnTrainSlower(ClientHandle, EngineMessage*) {
 
 void ServerShell::OnTrainStop(ClientHandle, EngineMessage*) {
     _trackLayout._trainManager.StopAll();
+}
+
+void ServerShell::OnLoadLayout(ClientHandle, EngineMessage* message) {
+    char path[LAYOUT_MESSAGE_TEXT_SIZE];
+    message->ReadString(path, sizeof path);
+    LoadLayout(path);
+}
+
+void ServerShell::OnSaveLayout(ClientHandle, EngineMessage* message) {
+    char path[LAYOUT_MESSAGE_TEXT_SIZE];
+    char description[LAYOUT_MESSAGE_TEXT_SIZE];
+    message->ReadString(path, sizeof path);
+    message->ReadString(description, sizeof description);
+    int32_t landscape = static_cast<int32_t>(message->ReadDWord());
+    int32_t mode = static_cast<int32_t>(message->ReadDWord());
+    float cash = message->ReadFloat();
+    SaveLayout(path, description, landscape, mode, cash);
 }

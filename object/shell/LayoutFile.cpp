@@ -5,6 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+
+#include "common/Messages.h"
+#include "common/Notices.h"
+#include "engine/sdk/ServerInterface.h"
+#include "object/shell/ClientMessages.h"
+#include "object/shell/ServerShell.h"
+#include "object/track/TrackPiece.h"
+#include "object/trains/TrainCar.h"
+#include "object/trains/TrainManager.h"
 
 namespace {
 
@@ -260,4 +270,144 @@ bool ReadLayoutFile(const char* path, LayoutFileData* data) {
     }
     std::fclose(file);
     return ok && DecodeLayoutFile(bytes.data(), bytes.size(), data);
+}
+
+// ---- The shell's save and load ----
+
+namespace {
+
+// Each piece's place in the list, by which the records name their links.
+std::unordered_map<const TrackPiece*, int32_t> NumberPieces(TrackPieceList& pieces) {
+    std::unordered_map<const TrackPiece*, int32_t> numbers;
+    int32_t number = 0;
+    for (TrackPiece* piece = pieces.First(); piece; piece = pieces.Next())
+        numbers.emplace(piece, number++);
+    return numbers;
+}
+
+TrackRecord RecordOf(const TrackPiece& piece, int32_t number,
+                     const std::unordered_map<const TrackPiece*, int32_t>& numbers) {
+    TrackRecord record;
+    record._index = static_cast<uint32_t>(number);
+    record._position = piece._position;
+    record._yaw = piece._yaw;
+    record._type = static_cast<uint32_t>(piece._type);
+    for (int i = 0; i < 2; ++i) {
+        const TrackEnd& end = piece._ends[i];
+        auto linked = numbers.find(end._linked);
+        record._ends[i]._link = end._linked && linked != numbers.end() ? linked->second : TRACK_END_FREE;
+        record._ends[i]._direction = end._direction;
+        record._ends[i]._position = end._position;
+    }
+    return record;
+}
+
+// Builds the piece of one record as the layout's own pieces are built; null for a type outside
+// 1000-1007 or a piece the engine would not give a model.
+TrackPiece* BuildPiece(const TrackRecord& record) {
+    TrackPiece* piece = MakeTrackPiece(static_cast<int32_t>(record._type), record._position);
+    if (!piece)
+        return nullptr;
+    piece->_refund = TRACK_REFUND;
+    piece->_position.y -= piece->_halfExtents.y; // Create raises it back to the stored height
+    if (!piece->Create()) {
+        delete piece;
+        return nullptr;
+    }
+    if (record._yaw != 0.0f)
+        piece->SetRotation(record._yaw);
+    return piece;
+}
+
+bool HasLink(const TrackRecord& record) {
+    return record._ends[0]._link != TRACK_END_FREE || record._ends[1]._link != TRACK_END_FREE;
+}
+
+// Restores the stored ends of every built piece that has a link. Each record sets only its own
+// ends; the file stores every link from both sides.
+void LinkPieces(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built) {
+    std::unordered_map<uint32_t, TrackPiece*> byIndex; // the first record of each index
+    for (size_t i = 0; i < records.size(); ++i)
+        byIndex.emplace(records[i]._index, built[i]);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!built[i] || !HasLink(records[i]))
+            continue;
+        for (int e = 0; e < 2; ++e) {
+            const TrackEndRecord& stored = records[i]._ends[e];
+            TrackEnd& end = built[i]->_ends[e];
+            end._direction = stored._direction;
+            end._position = stored._position;
+            end._linked = nullptr;
+            if (stored._link == TRACK_END_FREE)
+                continue;
+            auto linked = byIndex.find(static_cast<uint32_t>(stored._link));
+            if (linked != byIndex.end())
+                end._linked = linked->second;
+        }
+    }
+}
+
+void SendSetCash(float cash) {
+    SendToAllClients(MSG_SET_CASH, [cash](EngineMessage* message) { message->WriteFloat(cash); });
+}
+
+} // namespace
+
+void ServerShell::SaveLayout(const char* path, const char* description, int32_t landscape, int32_t mode,
+                             float cash) {
+    if (!IsLayoutPath(path))
+        return;
+    LayoutFileData data;
+    SetLayoutHeader(&data._header, description, landscape, mode, cash);
+    TrackPieceList& pieces = _trackLayout._pieces;
+    std::unordered_map<const TrackPiece*, int32_t> numbers = NumberPieces(pieces);
+    int32_t number = 0;
+    for (TrackPiece* piece = pieces.First(); piece; piece = pieces.Next())
+        data._tracks.push_back(RecordOf(*piece, number++, numbers));
+    for (size_t i = 0; i < _accessoryLayout._accessories.size(); ++i) {
+        const Accessory& accessory = *_accessoryLayout._accessories[i];
+        AccessoryRecord record;
+        record._index = static_cast<uint32_t>(i);
+        g_serverInterface->GetObjectPos(accessory._object, &record._position);
+        record._yaw = accessory._yaw;
+        record._type = static_cast<uint32_t>(accessory._type);
+        data._accessories.push_back(record);
+    }
+    if (WriteLayoutFile(path, data))
+        SendClientNotice(NOTICE_LAYOUT_SAVED);
+}
+
+void ServerShell::LoadLayout(const char* path) {
+    // The file is read and checked whole before anything of the current layout goes.
+    LayoutFileData data;
+    if (!IsLayoutPath(path) || !ReadLayoutFile(path, &data))
+        return;
+    ClearLayout();
+    std::vector<TrackPiece*> built(data._tracks.size(), nullptr);
+    for (size_t i = 0; i < data._tracks.size(); ++i) {
+        built[i] = BuildPiece(data._tracks[i]);
+        if (built[i])
+            _trackLayout._pieces.Append(built[i]);
+    }
+    LinkPieces(data._tracks, built);
+    for (const AccessoryRecord& record : data._accessories)
+        _accessoryLayout.AddStored(static_cast<int32_t>(record._type), record._position, record._yaw);
+    SendSetCash(data._header._cash);
+}
+
+void ServerShell::ClearLayout() {
+    TrainManager& train = _trackLayout._trainManager;
+    train.StopAll();
+    TrackPieceList& pieces = _trackLayout._pieces;
+    while (TrackPiece* piece = pieces.First()) {
+        // The cars standing on the piece go first, each with its refund.
+        while (TrainCar* car = train.FindByPiece(piece)) {
+            if (!train.Remove(car))
+                break;
+        }
+        g_serverInterface->RemoveObject(piece->_object);
+        pieces.First(); // the cursor back on the head, whatever the removals above did with it
+        pieces.RemoveAtCursor();
+    }
+    _accessoryLayout.RemoveAll();
 }

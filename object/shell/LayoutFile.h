@@ -20,6 +20,8 @@ constexpr int32_t TRACK_END_FREE = -1;
 constexpr const char* LAYOUT_FOLDER = "../Saves/";
 constexpr const char* LAYOUT_EXTENSION = ".sav";
 constexpr size_t LAYOUT_PATH_MAX = 254;
+// The buffer the path and the description of messages 55 and 56 are read into.
+constexpr uint32_t LAYOUT_MESSAGE_TEXT_SIZE = 255;
 
 struct TrackEndRecord {
     int32_t _link = TRACK_END_FREE; // index of the record of the piece joined here

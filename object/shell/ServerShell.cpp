@@ -111,6 +111,7 @@ void ServerShell::OnClientExitWorld(ClientHandle client) {
 }
 
 void ServerShell::OnWorldStarted() {
+    _accessoryLayout.ForgetBaseHeight(); // the new landscape's height has yet to come
     ReadMissionLog();
     LoadNavFlags();
 }

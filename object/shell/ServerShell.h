@@ -7,6 +7,7 @@
 
 #include "engine/sdk/ServerShellBase.h"
 #include "object/flags/NavFlag.h"
+#include "object/scenery/AccessoryLayout.h"
 #include "object/track/TrackLayout.h"
 
 class ScriptDatabase;
@@ -40,6 +41,12 @@ public:
     // The purchase of an engine or a car (item id) on the clicked track piece's object
     // (object/trains/BuyRollingStock.cpp).
     void BuyRollingStock(uint32_t id, ObjectHandle pieceObject);
+    // Layout files (object/shell/LayoutFile.cpp). Only "../Saves/<name>.sav" paths are taken;
+    // anything else is ignored like a file that cannot be opened.
+    void SaveLayout(const char* path, const char* description, int32_t landscape, int32_t mode, float cash);
+    void LoadLayout(const char* path);
+    // Stops the train, removes every car with its refund, then every piece and accessory.
+    void ClearLayout();
 
     // One handler per client message id; the table is in ClientDispatch.cpp.
     using MessageHandler = void (ServerShell::*)(ClientHandle sender, EngineMessage* message);
@@ -52,6 +59,8 @@ public:
     void OnRelayToObject(ClientHandle sender, EngineMessage* message);
     void OnBaseHeight(ClientHandle sender, EngineMessage* message);
     void OnBuyRollingStock(ClientHandle sender, EngineMessage* message);
+    void OnLoadLayout(ClientHandle sender, EngineMessage* message);
+    void OnSaveLayout(ClientHandle sender, EngineMessage* message);
     void OnRemoveObject(ClientHandle sender, EngineMessage* message);
     void OnClickObject(ClientHandle sender, EngineMessage* message);
     void OnTrainFaster(ClientHandle sender, EngineMessage* message);
@@ -69,8 +78,10 @@ public:
     char _freeBuildLine[SHELL_TEXT_SIZE] = {}; // mission log line 2: the free-build flag
     uint8_t _freeBuild = 0;                    // 1 for a free build or the tutorial (no flags)
     TrackLayout _trackLayout;                  // the laid track and, inside it, the train
-    float _baseHeight = 0.0f;                  // the landscape's base height
-    float _clientCash = 0.0f;                  // the client's cash as last reported
+    // The placed accessories, tested against the base height below.
+    AccessoryLayout _accessoryLayout{&_baseHeight};
+    float _baseHeight = 0.0f; // the landscape's base height
+    float _clientCash = 0.0f; // the client's cash as last reported
 
 private:
     void PlayThemeMusic();

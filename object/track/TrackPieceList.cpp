@@ -73,17 +73,6 @@ void TrackPieceList::Clear() {
     _cursor = nullptr;
 }
 
-TrackPiece* TrackPieceList::First() {
-    _cursor = _head;
-    return _cursor ? _cursor->_piece : nullptr;
-}
-
-TrackPiece* TrackPieceList::Next() {
-    if (_cursor)
-        _cursor = _cursor->_next;
-    return _cursor ? _cursor->_piece : nullptr;
-}
-
 TrackPiece* TrackPieceList::SeekIndex(int32_t index) {
     if (index < 0) {
         _cursor = nullptr;

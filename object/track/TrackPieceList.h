@@ -30,8 +30,15 @@ public:
 
     // The walk: First() puts the cursor on the head, Next() moves it on; both return the piece
     // under the cursor, or null behind the list.
-    TrackPiece* First();
-    TrackPiece* Next();
+    TrackPiece* First() {
+        _cursor = _head;
+        return _cursor ? _cursor->_piece : nullptr;
+    }
+    TrackPiece* Next() {
+        if (_cursor)
+            _cursor = _cursor->_next;
+        return _cursor ? _cursor->_piece : nullptr;
+    }
     // Puts the cursor on the node at a 0-based index (behind the list when there is none).
     TrackPiece* SeekIndex(int32_t index);
 

@@ -156,7 +156,11 @@ public:
         return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
     }
 
-    void CreateNative(Window& w) override {
+    // The SDL window is made when the window is first shown, at the place it has by then: some
+    // servers ignore moves of a window that was never mapped.
+    void CreateNative(Window&) override {}
+
+    void Realize(Window& w) {
         // Frames other than a caption are ours, so the desktop must not decorate the window.
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if ((w.style & WS_CAPTION) != WS_CAPTION) {
@@ -179,6 +183,9 @@ public:
     }
 
     void ShowNative(Window& w, bool show) override {
+        if (show && !Native(w)) {
+            Realize(w);
+        }
         if (!Native(w)) {
             return;
         }

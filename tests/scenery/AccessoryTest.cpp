@@ -6,6 +6,7 @@
 #include "object/scenery/Accessory.h"
 #include "object/scenery/LTAccObj.h"
 #include "tests/scenery/SceneryWorld.h"
+#include "tests/support/TempGameFolder.h"
 
 namespace {
 
@@ -172,3 +173,25 @@ TEST_F(AccessoryTest, ObjectKnowsItsAccessoryAndOutlivesIt) {
 }
 
 } // namespace
+
+// The models the build generates: every type finds its model, and scaled it has a plausible size
+// (between a small shrub and a long station, no higher than a tall tree).
+TEST(BuiltAccessoryModels, EveryTypeHasAModelOfASensibleSize) {
+    Console console;
+    Resources resources;
+    resources.AddArchive(TempGameFolder::BuiltGameFolder() / "Data" / "Data.rez");
+    ServerWorld world(&console, &resources);
+    for (int32_t id = ACCESSORY_TYPE_FIRST; id <= ACCESSORY_TYPE_LAST; ++id) {
+        const AccessoryTypeInfo& type = *FindAccessoryType(id);
+        Vector3 dims;
+        ASSERT_TRUE(world.FindModelDims(type._model, &dims)) << type._model;
+        Vector3 half = dims * type._scale;
+        EXPECT_GE(std::fmin(half.x, half.z), 0.5f) << type._className;
+        EXPECT_LE(std::fmax(half.x, half.z), 70.0f) << type._className;
+        EXPECT_GE(half.y, 1.0f) << type._className;
+        EXPECT_LE(half.y, 40.0f) << type._className;
+        for (const char* skin : type._skins)
+            if (skin)
+                EXPECT_TRUE(resources.Find(skin)) << skin;
+    }
+}

@@ -154,6 +154,8 @@ TEST(TrackNear, NearWithinGivesTheDistanceOrMinusOne) {
 // AutoLink works on pieces already in the list; these are appended directly (no engine model).
 class TrackAutoLink : public ::testing::Test {
 protected:
+    TrackAutoLink() { _layout._pieces._ownsPieces = 1; }
+
     TrackPiece* Lay(int32_t type, Vector3 at, float yaw = 0.0f) {
         TrackPiece* piece = MakeTrackPiece(type, at);
         piece->RotateEnds(yaw);

@@ -16,6 +16,9 @@ namespace {
 
 class TrackLayoutTest : public TrackWorld {
 protected:
+    // The list owns its pieces, as the shell's does.
+    TrackLayoutTest() { _layout._pieces._ownsPieces = 1; }
+
     // Lays a fresh piece through AddTrack; null (and the piece destroyed) when refused.
     TrackPiece* Lay(int32_t type, Vector3 point) {
         TrackPiece* piece = MakeTrackPiece(type, point);

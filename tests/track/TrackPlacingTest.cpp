@@ -201,3 +201,27 @@ TEST_F(TrackPlacingTest, EightCurvesCloseALoop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackPlacingTest, APieceUnderAStandingCarIsNotRemoved) {
+    ReportCash(99999.0f);
+    Place({0, 0, 0}, 1000);
+    Harness().RunTicks(1);
+    TrackPiece* piece = Pieces()[0];
+    Harness().Send(ClientMessage(MSG_BUY_ROLLING_STOCK).DWord(0).Object(piece->_object));
+    Harness().RunTicks(1);
+    ASSERT_EQ(Shell()._trackLayout._trainManager._cars.size(), 1u);
+    Answers();
+    // The mark is a single flag: another car leaving the piece can clear it under this one.
+    for (uint8_t mark : {1, 0}) {
+        piece->_occupied = mark;
+        Harness().Send(ClientMessage(MSG_REMOVE_OBJECT).Object(piece->_object));
+        Harness().World().DeliverClientMessages();
+        EXPECT_EQ(Pieces().size(), 1u) << "mark " << int(mark);
+        EXPECT_TRUE(Harness().Object(piece->_object).has_value());
+        EXPECT_TRUE(Answers().empty()) << "no refund";
+    }
+}
+
+} // namespace

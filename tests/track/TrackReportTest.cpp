@@ -187,25 +187,45 @@ protected:
     std::filesystem::path _root, _previous;
 };
 
-// 2026-03-05 00:30:00 UTC.
-std::time_t HalfPastMidnight() {
-    return 1772670600;
+// The fixed clock of these tests.
+std::time_t g_fixedTime = 0;
+std::time_t FixedClock() {
+    return g_fixedTime;
 }
 
 TEST_F(TrackReportFile, WritesThePageWithTheClockAndReplacesAnOldOne) {
     std::filesystem::create_directories(_root / "html");
     std::ofstream(_root / "html" / "traintrack.html") << std::string(20000, 'x');
-    SetTrackReportClock(HalfPastMidnight);
+    g_fixedTime = 1772670600; // 2026-03-05 00:30:00 UTC
+    SetTrackReportClock(FixedClock);
     TrackLayout layout;
+    layout._pieces._ownsPieces = 1;
     layout._pieces.Append(MakeTrackPiece(TRACK_STRAIGHT_10, {}));
     layout.WriteTrackReport(23, 5);
     const std::string page = ReadPage();
     std::tm when{};
-    const std::time_t t = HalfPastMidnight();
-    localtime_r(&t, &when);
+    localtime_r(&g_fixedTime, &when);
     EXPECT_EQ(page, TrackReportPage(layout._pieces, 23, when)) << "the old, longer page is replaced whole";
-    EXPECT_NE(page.find("Layout Created on 03/05/26 at 12:30:00 AM"), std::string::npos);
     EXPECT_NE(page.find("\xA9"), std::string::npos) << "the rights notice is in Windows-1252";
+}
+
+TEST_F(TrackReportFile, CreationLineReadsTheLocalClockOnATwelveHourDial) {
+    std::filesystem::create_directories(_root / "html");
+    SetTrackReportClock(FixedClock);
+    const struct {
+        std::time_t time;
+        const char* line;
+    } cases[] = {
+        {1772670600, "Layout Created on 03/05/26 at 12:30:00 AM"}, // 00:30
+        {1772712900, "Layout Created on 03/05/26 at 12:15:00 PM"}, // 12:15
+        {1772715900, "Layout Created on 03/05/26 at 01:05:00 PM"}, // 13:05
+    };
+    TrackLayout layout;
+    for (const auto& c : cases) {
+        g_fixedTime = c.time;
+        layout.WriteTrackReport(0, 0);
+        EXPECT_NE(ReadPage().find(c.line), std::string::npos) << c.line;
+    }
 }
 
 TEST_F(TrackReportFile, NoHtmlFolderMeansNoFileAndNoFolderCreated) {

@@ -1,6 +1,7 @@
 // A running headless world for the track suites: the module's sources linked in, a flat world,
 // and the eight track models (their boxes as the type table gives them) in the test's archive.
-// The shell's layout is emptied first, since the linked module's statics outlive a world.
+// The shell's layout (and train) is emptied around each test, since the linked module's statics
+// outlive a world.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +36,12 @@ protected:
     }
 
     void TearDown() override {
+        // The train first: its cars stand on the pieces.
+        TrainManager& train = Shell()._trackLayout._trainManager;
+        _harness->World().CallModule([&] {
+            while (!train._cars.empty())
+                train.Remove(train._cars.back());
+        });
         Shell()._trackLayout._pieces.Clear();
         _harness.reset();
     }

@@ -202,6 +202,44 @@ TEST_F(TrainMotionTest, ModelWithoutAVehicleIdlesButKeepsItsClock) {
     EXPECT_EQ(model->_updateCount, updates + 3);
 }
 
+// The running sound is drawn, 21 times in 100, only when a running car passes onto a new piece.
+TEST_F(TrainMotionTest, MovingSoundOnlyAtPassagesWhileRunning) {
+    std::vector<TrackPiece*> loop = LayLoop(10);
+    Harness().Send(ClientMessage(MSG_SOUND_SETTING).Float(1.0f));
+    Tick();
+    Buy(4, loop[0]);
+    Tick();
+    Buy(50, loop[0]);
+    auto movingSounds = [&] {
+        int count = 0;
+        for (const std::string& file : TakeSoundFiles())
+            count += file == "sounds//solenne//moving.wav";
+        return count;
+    };
+    movingSounds();
+    Tick(70); // the step takes the engine over a joint
+    EXPECT_EQ(movingSounds(), 0) << "never while stepping";
+
+    Call([&] {
+        for (int i = 0; i < 10; ++i)
+            Train().Faster();
+    });
+    const TrackPiece* before = Engine()->_piece;
+    Tick(static_cast<int>((before->_length - Engine()->_distance) / TRAIN_TOP_SPEED) - 1);
+    ASSERT_EQ(Engine()->_piece, before);
+    EXPECT_EQ(movingSounds(), 0) << "never between joints";
+    int passages = 0;
+    const TrackPiece* piece = Engine()->_piece;
+    for (int tick = 0; tick < 3000; ++tick) {
+        Tick();
+        passages += Engine()->_piece != piece;
+        piece = Engine()->_piece;
+    }
+    int sounds = movingSounds();
+    EXPECT_GT(sounds, passages / 10);
+    EXPECT_LT(sounds, passages / 3);
+}
+
 TEST_F(TrainMotionTest, ClickTurnsOnlyAFreshEngine) {
     std::vector<TrackPiece*> pieces = LayChain({TRACK_STRAIGHT_10, TRACK_STRAIGHT_10});
     Buy(0, pieces[0]);
