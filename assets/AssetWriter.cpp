@@ -39,13 +39,17 @@ void AssetWriter::Write(const std::string& name, const std::string& bytes) {
     ++_written;
 }
 
-void AssetWriter::Model(const std::string& name, const ModelFile& model) { Write(name, FormatModelFile(model)); }
+void AssetWriter::Model(const std::string& name, const ModelFile& model) {
+    Write(name, FormatModelFile(model));
+}
 
 void AssetWriter::Texture(const std::string& name, const TextureFile& texture) {
     Write(name, FormatTextureFile(texture));
 }
 
-void AssetWriter::Text(const std::string& name, const std::string& contents) { Write(name, contents); }
+void AssetWriter::Text(const std::string& name, const std::string& contents) {
+    Write(name, contents);
+}
 
 // RIFF/WAVE with one "fmt " chunk (PCM, mono, 16 bits) and one "data" chunk.
 void AssetWriter::Sound(const std::string& name, const std::vector<int16_t>& samples) {
@@ -63,8 +67,8 @@ void AssetWriter::Sound(const std::string& name, const std::vector<int16_t>& sam
     u32(36 + dataSize);
     bytes += "WAVEfmt ";
     u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(SOUND_RATE);
     u32(SOUND_RATE * 2);
     u16(2);
@@ -82,7 +86,8 @@ void AddBox(ModelFile* model, const Vector3& c, const Vector3& h, const Vector3&
         model->_vertices.push_back(
             {c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)});
     // Two triangles per face, wound counter-clockwise seen from outside.
-    const uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    const uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                  {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     for (const auto& f : faces) {
         model->_triangles.push_back({{base + f[0], base + f[1], base + f[2]}, colour});
         model->_triangles.push_back({{base + f[0], base + f[2], base + f[3]}, colour});

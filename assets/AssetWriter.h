@@ -35,7 +35,7 @@ private:
     bool _failed = false;
 };
 
-constexpr int SOUND_RATE = 22050;  // mono 16-bit PCM
+constexpr int SOUND_RATE = 22050; // mono 16-bit PCM
 
 // Building blocks the families share.
 // A box centred on the origin with the given half extents, one colour, twelve triangles.

@@ -22,6 +22,6 @@ void WriteEffectTextures(AssetWriter& writer) {
     writer.Texture("textures/smoke.dtx", smoke);
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Effects, WriteEffectTextures);

@@ -15,6 +15,6 @@ void WriteFlagModels(AssetWriter& writer) {
     writer.Texture("textures/flag_green.dtx", PlainTexture(40, 190, 60));
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Flags, WriteFlagModels);

@@ -12,11 +12,13 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-std::vector<int16_t> Silence(double seconds) { return std::vector<int16_t>(static_cast<size_t>(seconds * SOUND_RATE)); }
+std::vector<int16_t> Silence(double seconds) {
+    return std::vector<int16_t>(static_cast<size_t>(seconds * SOUND_RATE));
+}
 
 // Adds a sine sweep from `from` to `to` Hz with a decaying envelope, starting at `start` seconds.
-void AddTone(std::vector<int16_t>* samples, double start, double seconds, double from, double to, double volume,
-             double decay) {
+void AddTone(std::vector<int16_t>* samples, double start, double seconds, double from, double to,
+             double volume, double decay) {
     size_t first = static_cast<size_t>(start * SOUND_RATE);
     size_t count = static_cast<size_t>(seconds * SOUND_RATE);
     if (samples->size() < first + count)
@@ -33,7 +35,8 @@ void AddTone(std::vector<int16_t>* samples, double start, double seconds, double
 }
 
 // Noise bursts (a steam chuff or a hiss) from a fixed generator, so the files never change.
-void AddNoise(std::vector<int16_t>* samples, double start, double seconds, double volume, double decay, uint32_t seed) {
+void AddNoise(std::vector<int16_t>* samples, double start, double seconds, double volume, double decay,
+              uint32_t seed) {
     size_t first = static_cast<size_t>(start * SOUND_RATE);
     size_t count = static_cast<size_t>(seconds * SOUND_RATE);
     if (samples->size() < first + count)
@@ -63,10 +66,10 @@ std::vector<int16_t> Theme() {
 
 struct EngineVoice {
     const char* _folder;
-    double _pitch;  // multiplies every tone of the engine's sounds
+    double _pitch; // multiplies every tone of the engine's sounds
 };
 
-const EngineVoice ENGINE_VOICES[] = {{"velloran", 1.0},  {"brenmoor", 0.8}, {"qp", 1.1},  {"krv", 0.9},
+const EngineVoice ENGINE_VOICES[] = {{"velloran", 1.0}, {"brenmoor", 0.8}, {"qp", 1.1},   {"krv", 0.9},
                                      {"solenne", 1.25}, {"tvc", 1.15},     {"ost", 0.85}, {"280", 0.95}};
 
 void WriteEngineSounds(AssetWriter& writer, const EngineVoice& voice) {
@@ -76,16 +79,16 @@ void WriteEngineSounds(AssetWriter& writer, const EngineVoice& voice) {
     AddTone(&bell, 0.0, 1.2, 2217.0 * voice._pitch, 2217.0 * voice._pitch, 0.15, 5.0);
     writer.Sound(folder + "bell.wav", bell);
 
-    std::vector<int16_t> forward;  // two toots of the whistle
+    std::vector<int16_t> forward; // two toots of the whistle
     AddTone(&forward, 0.0, 0.35, 600.0 * voice._pitch, 600.0 * voice._pitch, 0.4, 1.0);
     AddTone(&forward, 0.45, 0.6, 600.0 * voice._pitch, 580.0 * voice._pitch, 0.4, 1.0);
     writer.Sound(folder + "forward.wav", forward);
 
-    std::vector<int16_t> stop;  // brake hiss
+    std::vector<int16_t> stop; // brake hiss
     AddNoise(&stop, 0.0, 0.8, 0.3, 3.5, 17);
     writer.Sound(folder + "stop.wav", stop);
 
-    std::vector<int16_t> moving = Silence(1.0);  // four chuffs a second
+    std::vector<int16_t> moving = Silence(1.0); // four chuffs a second
     for (int i = 0; i < 4; ++i)
         AddNoise(&moving, i * 0.25, 0.2, 0.25 * voice._pitch, 18.0, 101 + i);
     writer.Sound(folder + "moving.wav", moving);
@@ -103,6 +106,6 @@ void WriteSounds(AssetWriter& writer) {
         WriteEngineSounds(writer, voice);
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Sounds, WriteSounds);

@@ -15,6 +15,6 @@ void WriteWorlds(AssetWriter& writer) {
                 "end\n");
 }
 
-}  // namespace
+} // namespace
 
 FERROLAN_ASSET_FAMILY(Worlds, WriteWorlds);

@@ -8,20 +8,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Console.h"
 #include "engine/core/Resources.h"
 #include "engine/host/ServerRunner.h"
+#include "object/script/ObjectDefinition.h"
+#include "object/script/ScriptDatabase.h"
+#include "object/shell/ServerShell.h"
 #include "tests/support/LinkedObjectModule.h"
 
 namespace {
 
 constexpr size_t MAX_MESSAGES = 64;
+constexpr int INPUTS_PER_WORLD = 64;
 constexpr int TICKS_PER_MESSAGE = 3;
 
-// The module's sources are linked in, so its statics live for the whole run; the world is
-// started once and again whenever it has stopped.
+// The module's sources are linked in, so its statics live for the whole run. As the host loads
+// the module afresh for every world, a new world is started every few inputs with the shell and
+// the database built anew, which keeps what the inputs lay down from growing without bound.
 struct FuzzServer {
     FuzzServer() {
         // The module reads and writes beside "../scripts/": it runs inside a folder of our own.
@@ -38,6 +44,13 @@ struct FuzzServer {
 
     ServerRunner& Runner() {
         std::filesystem::current_path(_bin);
+        if (++_inputs % INPUTS_PER_WORLD == 0 && _runner->Running()) {
+            _runner->EndWorld();
+            g_scriptDatabase.~ScriptDatabase();
+            g_serverShell.~ServerShell();
+            new (&g_serverShell) ServerShell();
+            new (&g_scriptDatabase) ScriptDatabase();
+        }
         if (!_runner->Running()) {
             std::string error;
             WorldFile world;
@@ -50,6 +63,7 @@ struct FuzzServer {
     }
 
     std::filesystem::path _bin;
+    int _inputs = 0;
     Console _console;
     Resources _resources;
     std::unique_ptr<ServerRunner> _runner;

@@ -17,8 +17,10 @@ void ByteMessage::Release() {
 }
 
 void ByteMessage::Put(uint32_t value, int byteCount) {
+    uint8_t bytes[4];
     for (int i = 0; i < byteCount; ++i)
-        _bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    _bytes.insert(_bytes.end(), bytes, bytes + byteCount);
 }
 
 // A field that does not fit in what is left reads as zero and consumes the rest.

@@ -17,7 +17,7 @@ public:
     // A message created for a module (CreateMessage): Release deletes it.
     static ByteMessage* CreateOwned();
 
-    ByteMessage() = default;
+    ByteMessage() { _bytes.reserve(64); } // most messages fit: one allocation
     explicit ByteMessage(std::span<const uint8_t> bytes) : _bytes(bytes.begin(), bytes.end()) {}
     ~ByteMessage() override = default;
 

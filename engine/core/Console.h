@@ -26,7 +26,7 @@ public:
     // Creates the variable when it is missing; returns its handle.
     ConsoleVarHandle Set(const char* name, float value);
     ConsoleVarHandle SetString(const char* name, const std::string& value);
-    float GetFloat(ConsoleVarHandle variable) const;  // 0.0 for 0 or an unknown handle
+    float GetFloat(ConsoleVarHandle variable) const; // 0.0 for 0 or an unknown handle
     std::string GetString(ConsoleVarHandle variable) const;
 
 private:

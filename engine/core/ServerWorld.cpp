@@ -263,6 +263,7 @@ void ServerWorld::CollectRemoved() {
         std::vector<EngineObject*> batch;
         batch.swap(_removed);
         std::erase_if(_objects, [](const EngineObject* object) { return !object->_alive; });
+        std::erase_if(_moving, [](const EngineObject* object) { return !object->_alive; });
         for (EngineObject* object : batch)
             Destroy(object);
     }
@@ -368,7 +369,12 @@ LTRESULT ServerWorld::GetVelocity(ObjectHandle handle, Vector3* velocity) {
 }
 
 LTRESULT ServerWorld::SetVelocity(ObjectHandle handle, const Vector3& velocity) {
-    return WriteField(Live(handle), &EngineObject::_velocity, velocity);
+    EngineObject* object = Live(handle);
+    if (object && !object->_moving && !(velocity == Vector3())) {
+        object->_moving = true;
+        _moving.push_back(object);
+    }
+    return WriteField(object, &EngineObject::_velocity, velocity);
 }
 
 // ---- the clock ----------------------------------------------------------------------------------
@@ -399,13 +405,16 @@ void ServerWorld::Tick() {
     RunUpdates();
 }
 
+// Only objects that were given a velocity are looked at; those come to rest leave the list.
 void ServerWorld::MoveObjects() {
     const float step = static_cast<float>(SERVER_TICK_SECONDS);
-    for (EngineObject* object : _objects) {
-        if (object->_alive &&
-            (object->_velocity.x != 0.0f || object->_velocity.y != 0.0f || object->_velocity.z != 0.0f))
-            object->_position += object->_velocity * step;
-    }
+    std::erase_if(_moving, [](EngineObject* object) {
+        bool keep = object->_alive && !(object->_velocity == Vector3());
+        object->_moving = keep;
+        return !keep;
+    });
+    for (EngineObject* object : _moving)
+        object->_position += object->_velocity * step;
 }
 
 void ServerWorld::RunUpdates() {

@@ -32,16 +32,19 @@
 class Console;
 class Resources;
 
-
-constexpr ClientHandle LOCAL_CLIENT = 1;  // the one client this engine serves
+constexpr ClientHandle LOCAL_CLIENT = 1; // the one client this engine serves
 constexpr double SERVER_TICK_SECONDS = 0.01;
 
 // Everything the engine keeps about one object.
 struct EngineObject {
+    // What every tick looks at comes first, to share one cache line.
+    BaseClass* _object = nullptr; // in engine memory, built by the class's construct function
+    uint64_t _armedTick = 0;      // 0 = no update armed
+    uint64_t _updateCount = 0;
     ObjectHandle _handle = 0;
-    BaseClass* _object = nullptr;  // in engine memory, built by the class's construct function
-    const ClassDefinition* _class = nullptr;
     bool _alive = true;
+    bool _moving = false; // on the world's list of objects with a velocity
+    const ClassDefinition* _class = nullptr;
     bool _fromWorldFile = false;
     uint16_t _type = OBJTYPE_PLAIN;
     uint32_t _flags = 0;
@@ -56,8 +59,6 @@ struct EngineObject {
     std::string _name;
     std::string _modelFile;
     std::string _skins[CREATE_RECORD_SKINS];
-    uint64_t _armedTick = 0;  // 0 = no update armed
-    uint64_t _updateCount = 0;
 };
 
 // A message the server sent to the client, as the bytes it will arrive with.
@@ -109,8 +110,7 @@ public:
     uint64_t Now() const { return _now; }
 
     // Runs module code as one outermost call: removals inside it are collected afterwards.
-    template <class F>
-    void CallModule(F&& call) {
+    template <class F> void CallModule(F&& call) {
         ++_callDepth;
         call();
         if (--_callDepth == 0)
@@ -125,7 +125,7 @@ public:
 
     // Live objects only; nullptr for 0, stale or unknown handles.
     const EngineObject* Find(ObjectHandle handle) const;
-    std::vector<const EngineObject*> Objects() const;  // live objects in creation order
+    std::vector<const EngineObject*> Objects() const; // live objects in creation order
     size_t ObjectCount() const;
 
     // The object the engine takes as the client's (OnClientEnterWorld's answer); 0 when none.
@@ -200,7 +200,9 @@ private:
     class CommonPart final : public CommonInterface {
     public:
         explicit CommonPart(ServerWorld* world) : _world(world) {}
-        LTRESULT GetModelDims(ObjectHandle o, Vector3* d, uint32_t r) override { return _world->GetModelDims(o, d, r); }
+        LTRESULT GetModelDims(ObjectHandle o, Vector3* d, uint32_t r) override {
+            return _world->GetModelDims(o, d, r);
+        }
         uint32_t GetObjectFlags(ObjectHandle o, uint32_t w) override { return _world->GetObjectFlags(o, w); }
         LTRESULT SetObjectFlags(ObjectHandle o, uint32_t w, uint32_t f) override {
             return _world->SetObjectFlags(o, w, f);
@@ -247,11 +249,12 @@ private:
     uint64_t _now = 0;
     int _callDepth = 0;
 
-    std::vector<EngineObject*> _objects;        // creation order, dead ones until collected
-    std::vector<EngineObject*> _byHandle;       // indexed by handle - _handleBase
+    std::vector<EngineObject*> _objects;  // creation order, dead ones until collected
+    std::vector<EngineObject*> _byHandle; // indexed by handle - _handleBase
     ObjectHandle _handleBase = 0;
     std::unordered_map<const void*, EngineObject*> _byPointer;
-    std::vector<EngineObject*> _removed;        // dead, waiting for their destructor
+    std::vector<EngineObject*> _removed; // dead, waiting for their destructor
+    std::vector<EngineObject*> _moving;  // objects given a velocity, in the order given
     bool _anyRemoved = false;
 
     const std::vector<WorldProperty>* _precreateProperties = nullptr;
@@ -263,5 +266,5 @@ private:
     std::vector<SoundRequest> _sounds;
     SoundHandle _nextSound = 1;
     std::unordered_map<std::string, std::optional<Vector3>> _modelDims;
-    std::unordered_map<std::string, LTRESULT> _soundChecks;  // files found: readable WAV or not
+    std::unordered_map<std::string, LTRESULT> _soundChecks; // files found: readable WAV or not
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct TextLine {
-    int _number = 0;  // 1-based line number in the file
+    int _number = 0; // 1-based line number in the file
     std::vector<std::string> _words;
 };
 

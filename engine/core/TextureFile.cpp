@@ -16,7 +16,7 @@ void PutU32(std::string* bytes, uint32_t value) {
         bytes->push_back(static_cast<char>(value >> (8 * i)));
 }
 
-}  // namespace
+} // namespace
 
 bool ParseTextureFile(const std::string& bytes, TextureFile* texture, std::string* error) {
     *texture = TextureFile{};
@@ -36,8 +36,8 @@ bool ParseTextureFile(const std::string& bytes, TextureFile* texture, std::strin
     }
     size_t count = static_cast<size_t>(width) * height;
     if (bytes.size() != HEADER_SIZE + count * 4) {
-        *error = "texture holds " + std::to_string(bytes.size() - HEADER_SIZE) + " pixel bytes, its size needs " +
-                 std::to_string(count * 4);
+        *error = "texture holds " + std::to_string(bytes.size() - HEADER_SIZE) +
+                 " pixel bytes, its size needs " + std::to_string(count * 4);
         return false;
     }
     texture->_width = width;

@@ -10,7 +10,7 @@
 struct TextureFile {
     uint32_t _width = 0;
     uint32_t _height = 0;
-    std::vector<uint32_t> _pixels;  // 0xAABBGGRR: the bytes R, G, B, A in file order
+    std::vector<uint32_t> _pixels; // 0xAABBGGRR: the bytes R, G, B, A in file order
 };
 
 constexpr uint32_t TEXTURE_FILE_VERSION = 1;

@@ -10,7 +10,7 @@
 
 struct WorldProperty {
     std::string _name;
-    std::string _value;  // the words after the name, joined by single blanks
+    std::string _value; // the words after the name, joined by single blanks
 };
 
 struct WorldObjectSpec {
@@ -22,11 +22,11 @@ struct WorldObjectSpec {
 };
 
 struct HeightField {
-    int _sizeX = 0;  // points along x
-    int _sizeZ = 0;  // points along z
+    int _sizeX = 0; // points along x
+    int _sizeZ = 0; // points along z
     float _spacing = 0.0f;
     float _baseHeight = 0.0f;
-    std::vector<float> _heights;  // row by row (z outer, x inner), added to the base height
+    std::vector<float> _heights; // row by row (z outer, x inner), added to the base height
     // A named generator with its parameters in place of inline heights (filled in by the terrain
     // code that knows the generator; the reader only keeps them).
     std::string _generator;
@@ -41,7 +41,7 @@ struct WorldFile {
 };
 
 constexpr int WORLD_FILE_VERSION = 1;
-constexpr int WORLD_MAX_SIZE = 4097;  // points per side of a height field
+constexpr int WORLD_MAX_SIZE = 4097; // points per side of a height field
 
 // False with a message naming the line on any malformed input.
 bool ParseWorldFile(const std::string& text, WorldFile* world, std::string* error);

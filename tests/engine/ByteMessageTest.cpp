@@ -38,7 +38,7 @@ TEST(ByteMessage, EveryFieldTypeRoundTripsInWriteOrder) {
 
 TEST(ByteMessage, FieldsAreLittleEndianWithoutFraming) {
     ByteMessage message;
-    message.WriteWord(0x10203);  // only the low 16 bits travel
+    message.WriteWord(0x10203); // only the low 16 bits travel
     message.WriteDWord(0x0A0B0C0D);
     message.WriteString("ab");
     message.WriteObject(0x01020304);
@@ -47,8 +47,8 @@ TEST(ByteMessage, FieldsAreLittleEndianWithoutFraming) {
 }
 
 TEST(ByteMessage, FloatsTravelBitExact) {
-    const float values[] = {-0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
-                            std::bit_cast<float>(0x7FC12345u)};
+    const float values[] = {-0.0f, std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(), std::bit_cast<float>(0x7FC12345u)};
     for (float value : values) {
         ByteMessage message;
         message.WriteFloat(value);
@@ -103,8 +103,8 @@ TEST(ByteMessage, LongStringIsCutAndTheRestSkipped) {
         uint32_t _size;
         const char* _expected;
     };
-    for (Case c : {Case{30, "abcdefghij"}, Case{11, "abcdefghij"}, Case{10, "abcdefghi"}, Case{2, "a"},
-                   Case{1, ""}}) {
+    for (Case c :
+         {Case{30, "abcdefghij"}, Case{11, "abcdefghij"}, Case{10, "abcdefghi"}, Case{2, "a"}, Case{1, ""}}) {
         SCOPED_TRACE(c._size);
         ByteMessage message;
         message.WriteString("abcdefghij");
@@ -148,12 +148,12 @@ TEST(ByteMessage, NullStringIsWrittenEmpty) {
 TEST(ByteMessage, ReleaseDeletesOnlyMessagesMadeForAModule) {
     ByteMessage held;
     held.WriteByte(1);
-    held.Release();  // engine-held: stays usable
+    held.Release(); // engine-held: stays usable
     EXPECT_EQ(held.ReadByte(), 1);
     EngineMessage* owned = ByteMessage::CreateOwned();
     ASSERT_NE(owned, nullptr);
     owned->WriteString("freed by Release");
-    owned->Release();  // the sanitizer build catches a leak or a double free here
+    owned->Release(); // the sanitizer build catches a leak or a double free here
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,9 @@ void GetServerShellFunctions(CreateServerShellFn*, DeleteServerShellFn*);
 
 namespace {
 
-std::string ModulePath(const char* name) { return std::string(TEST_MODULE_DIR) + "/" + name + ".so"; }
+std::string ModulePath(const char* name) {
+    return std::string(TEST_MODULE_DIR) + "/" + name + ".so";
+}
 
 class HarnessTest : public ::testing::Test {
 protected:
@@ -120,8 +122,9 @@ TEST_F(HarnessTest, BadModulesAreRefusedWithAReason) {
         const char* _module;
         const char* _reason;
     };
-    for (Case c : {Case{"TestModuleBadVersion", "object version 3"}, Case{"TestModuleBadShell", "shell version 1"},
-                   Case{"TestModuleNoSetup", "lacks ObjectDLLSetup"}, Case{"NoSuchModule", "cannot load"}}) {
+    for (Case c :
+         {Case{"TestModuleBadVersion", "object version 3"}, Case{"TestModuleBadShell", "shell version 1"},
+          Case{"TestModuleNoSetup", "lacks ObjectDLLSetup"}, Case{"NoSuchModule", "cannot load"}}) {
         SCOPED_TRACE(c._module);
         ServerHarness harness(Options(c._module));
         EXPECT_FALSE(harness.StartWorld("worlds/empty.dat"));
@@ -150,7 +153,7 @@ TEST_F(HarnessTest, WorkingDirectoryIsBinWhileTheHarnessLives) {
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -163,4 +166,4 @@ TEST(HarnessWithBuiltData, TheFlatTestWorldStarts) {
     EXPECT_EQ(harness.Runner().CurrentWorld()._terrain._spacing, 50.0f);
 }
 
-}  // namespace
+} // namespace

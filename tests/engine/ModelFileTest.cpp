@@ -57,4 +57,4 @@ TEST(ModelFile, MalformedInputIsRefused) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,11 +16,11 @@ TEST(Resources, NamesMatchWithEitherSeparatorAnyCaseAndRepeatedSeparators) {
         const char* _name;
         bool _found;
     };
-    for (Case c : {Case{"textures/accessories/Bush1.dtx", true}, Case{"textures\\accessories\\bush1.dtx", true},
-                   Case{"sounds//velloran//bell.wav", true}, Case{"/sounds/velloran/bell.wav", true},
-                   Case{"sounds/./velloran/bell.wav", true}, Case{"sounds/velloran", false},
-                   Case{"sounds/velloran/../velloran/bell.wav", false}, Case{"../Data.rez/sounds/velloran/bell.wav", false},
-                   Case{"", false}, Case{"//", false}}) {
+    for (Case c : {Case{"textures/accessories/Bush1.dtx", true},
+                   Case{"textures\\accessories\\bush1.dtx", true}, Case{"sounds//velloran//bell.wav", true},
+                   Case{"/sounds/velloran/bell.wav", true}, Case{"sounds/./velloran/bell.wav", true},
+                   Case{"sounds/velloran", false}, Case{"sounds/velloran/../velloran/bell.wav", false},
+                   Case{"../Data.rez/sounds/velloran/bell.wav", false}, Case{"", false}, Case{"//", false}}) {
         SCOPED_TRACE(c._name);
         EXPECT_EQ(resources.Find(c._name).has_value(), c._found);
     }
@@ -44,4 +44,4 @@ TEST(Resources, ArchivesAreSearchedInOrder) {
     EXPECT_TRUE(resources.Read("worlds/c.dat", &text)) << "a miss is not remembered";
 }
 
-}  // namespace
+} // namespace

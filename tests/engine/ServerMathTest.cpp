@@ -42,4 +42,4 @@ TEST(ServerMath, PitchAppliesBeforeYaw) {
     ExpectNear(forward, {std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw)});
 }
 
-}  // namespace
+} // namespace

@@ -26,9 +26,12 @@ struct Event {
 std::vector<Event> g_events;
 // What the test wants a probe to do on an engine message (after it is recorded).
 std::function<void(BaseClass* self, uint32_t id, void* data, float fData)> g_onEngineMessage;
-std::function<void(BaseClass* self, ObjectHandle sender, uint32_t id, EngineMessage* message)> g_onObjectMessage;
+std::function<void(BaseClass* self, ObjectHandle sender, uint32_t id, EngineMessage* message)>
+    g_onObjectMessage;
 
-uint64_t Now() { return static_cast<ServerWorld*>(g_serverInterface)->Now(); }
+uint64_t Now() {
+    return static_cast<ServerWorld*>(g_serverInterface)->Now();
+}
 
 class Probe : public BaseClass {
 public:
@@ -53,8 +56,17 @@ void ConstructProbe(void* memory) {
 }
 
 PropertyRecord g_probeProperties[1] = {{PROPERTY_SENTINEL_NAME, 0, Vector3(), 0.0f, "", 0, 0, 0}};
-ClassDefinition g_probeClass = {"Probe", &g_baseClassDefinition, 0, ConstructProbe, DestructEngineObject, 0, 0,
-                                g_probeProperties + 1, sizeof(Probe), 0, 0};
+ClassDefinition g_probeClass = {"Probe",
+                                &g_baseClassDefinition,
+                                0,
+                                ConstructProbe,
+                                DestructEngineObject,
+                                0,
+                                0,
+                                g_probeProperties + 1,
+                                sizeof(Probe),
+                                0,
+                                0};
 ClassDefinition* g_classes[] = {&g_probeClass, &g_baseClassDefinition};
 
 class ServerWorldTest : public ::testing::Test {
@@ -103,7 +115,7 @@ TEST_F(ServerWorldTest, CreateObjectRunsPrecreateThenInitialUpdateAndNoUpdate) {
     g_onEngineMessage = [&](BaseClass*, uint32_t id, void* data, float fData) {
         if (id == ENGINE_MSG_PRECREATE) {
             precreateData = fData;
-            static_cast<ObjectCreateRecord*>(data)->_flags = 0x42000;  // the record is writable
+            static_cast<ObjectCreateRecord*>(data)->_flags = 0x42000; // the record is writable
         }
     };
     BaseClass* object = Create({1, 2, 3});
@@ -118,7 +130,9 @@ TEST_F(ServerWorldTest, CreateObjectRunsPrecreateThenInitialUpdateAndNoUpdate) {
     EXPECT_EQ(_world.Find(handle)->_position, Vector3(1, 2, 3));
 }
 
-TEST_F(ServerWorldTest, ObjectToHandleOfNullIsZero) { EXPECT_EQ(_world.ObjectToHandle(nullptr), 0u); }
+TEST_F(ServerWorldTest, ObjectToHandleOfNullIsZero) {
+    EXPECT_EQ(_world.ObjectToHandle(nullptr), 0u);
+}
 
 TEST_F(ServerWorldTest, CreateObjectRefusesUnknownClassNullRecordAndNoWorld) {
     ObjectCreateRecord record;
@@ -203,7 +217,7 @@ TEST_F(ServerWorldTest, UpdatesRunInCreationOrderOncePerTick) {
     g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
         if (id == ENGINE_MSG_UPDATE) {
             _world.SetNextUpdate(self->_handle, 0.01f);
-            _world.SetNextUpdate(self->_handle, 0.01f);  // still one update per tick
+            _world.SetNextUpdate(self->_handle, 0.01f); // still one update per tick
         }
     };
     ObjectHandle a = Create()->_handle;
@@ -335,6 +349,10 @@ TEST_F(ServerWorldTest, VelocityMovesTheObjectEachTickAndPositionsAreExact) {
     _world.Tick();
     _world.GetObjectPos(handle, &position);
     EXPECT_EQ(position, Vector3(0.1f, 0.2f, 0.3f));
+    _world.SetVelocity(handle, {0, 0, 100});  // moves again after coming to rest
+    _world.Tick();
+    _world.GetObjectPos(handle, &position);
+    EXPECT_NEAR(position.z, 1.3f, 1e-5);
 }
 
 TEST_F(ServerWorldTest, ObjectStateReadsBackAsSet) {
@@ -445,7 +463,7 @@ TEST_F(ServerWorldTest, ConsoleLinesAndVariables) {
     ConsoleVarHandle sound = _world.GetConsoleVar("sound_enabled");
     ASSERT_NE(sound, 0u);
     EXPECT_EQ(_world.GetConsoleVarFloat(sound), 1.0f);
-    _console.Set("sound_enabled", 0.0f);  // the client's setting reaches the server
+    _console.Set("sound_enabled", 0.0f); // the client's setting reaches the server
     EXPECT_EQ(_world.GetConsoleVarFloat(sound), 0.0f);
     EXPECT_EQ(_world.GetConsoleVar("no_such_variable"), 0u);
     EXPECT_EQ(_world.GetConsoleVarFloat(0), 0.0f);
@@ -462,7 +480,8 @@ TEST_F(ServerWorldTest, ClientUserDataIsKeptPerClient) {
 
 TEST_F(ServerWorldTest, PropertiesAnswerOnlyDuringAWorldFilePrecreate) {
     WorldFile world;
-    world._objects.push_back({"Probe", {{"Name", "models/alpha.ltb"}, {"Alpha", "0.5"}, {"Pos", "1 2 3"}}, 4});
+    world._objects.push_back(
+        {"Probe", {{"Name", "models/alpha.ltb"}, {"Alpha", "0.5"}, {"Pos", "1 2 3"}}, 4});
     std::string name = "?";
     float alpha = 1.0f;
     float missing = 1.0f;
@@ -539,7 +558,8 @@ TEST_F(ServerWorldTest, SoundRequestsAreRecordedWithTheirResult) {
     };
     for (Case c : {Case{"", LT_INVALIDPARAMS}, Case{"sounds/none.wav", LT_MISSINGFILE},
                    Case{"sounds/broken.wav", LT_ERROR}, Case{"sounds//velloran//bell.wav", LT_OK},
-                   Case{"SOUNDS\\Velloran\\Bell.WAV", LT_OK}, Case{"../Data.rez/sounds/velloran/bell.wav", LT_MISSINGFILE}}) {
+                   Case{"SOUNDS\\Velloran\\Bell.WAV", LT_OK},
+                   Case{"../Data.rez/sounds/velloran/bell.wav", LT_MISSINGFILE}}) {
         SCOPED_TRACE(c._file);
         PlaySoundRecord record;
         ResetSoundRecord(&record);
@@ -557,4 +577,4 @@ TEST_F(ServerWorldTest, SoundRequestsAreRecordedWithTheirResult) {
     EXPECT_EQ(_world.PlaySound(nullptr, nullptr), LT_INVALIDPARAMS);
 }
 
-}  // namespace
+} // namespace

@@ -45,7 +45,7 @@ TEST(TextureFile, MalformedInputIsRefused) {
         {withU32(8, 0x10000000u), "texture size"},
         {good.substr(0, good.size() - 1), "pixel bytes"},
         {good + "x", "pixel bytes"},
-        {withU32(8, 4096) , "pixel bytes"},
+        {withU32(8, 4096), "pixel bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c._message);
@@ -56,4 +56,4 @@ TEST(TextureFile, MalformedInputIsRefused) {
     }
 }
 
-}  // namespace
+} // namespace

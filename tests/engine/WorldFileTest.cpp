@@ -46,10 +46,12 @@ end
 TEST(WorldFile, FlatTerrainWithoutHeightsAndAGeneratorAreKept) {
     WorldFile world;
     std::string error;
-    ASSERT_TRUE(ParseWorldFile("ferrolan-world 1\nterrain\nsize 2 2\nspacing 10\nend\n", &world, &error)) << error;
+    ASSERT_TRUE(ParseWorldFile("ferrolan-world 1\nterrain\nsize 2 2\nspacing 10\nend\n", &world, &error))
+        << error;
     EXPECT_EQ(world._terrain._heights, (std::vector<float>{0, 0, 0, 0}));
-    ASSERT_TRUE(ParseWorldFile("ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills seed 7 rough 0.5\nend\n",
-                               &world, &error))
+    ASSERT_TRUE(ParseWorldFile(
+        "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills seed 7 rough 0.5\nend\n", &world,
+        &error))
         << error;
     EXPECT_EQ(world._terrain._generator, "hills");
     ASSERT_EQ(world._terrain._generatorParameters.size(), 2u);
@@ -95,4 +97,4 @@ TEST(WorldFile, MalformedInputIsRefusedWithTheLine) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,34 @@
+// Any bytes as a world file, a model file and a texture file: each reader refuses or accepts
+// without a crash, and what it accepts keeps its promises.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/ModelFile.h"
+#include "engine/core/TextureFile.h"
+#include "engine/core/WorldFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    WorldFile world;
+    if (ParseWorldFile(bytes, &world, &error) && world._terrain._sizeX > 0 &&
+        world._terrain._generator.empty() &&
+        world._terrain._heights.size() != static_cast<size_t>(world._terrain._sizeX) * world._terrain._sizeZ)
+        std::abort();
+    ModelFile model;
+    if (ParseModelFile(bytes, &model, &error)) {
+        for (const ModelTriangle& triangle : model._triangles) {
+            for (uint32_t vertex : triangle._vertices) {
+                if (vertex >= model._vertices.size())
+                    std::abort();
+            }
+        }
+    }
+    TextureFile texture;
+    if (ParseTextureFile(bytes, &texture, &error) &&
+        texture._pixels.size() != static_cast<size_t>(texture._width) * texture._height)
+        std::abort();
+    return 0;
+}
