@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/sdk/ServerInterface.h"
-#include "object/track/TrackMessages.h"
+#include "object/track/TrackSound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/sdk/ServerInterface.h"
-#include "object/track/TrackMessages.h"
+#include "object/track/TrackSound.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/TrainManager.h"
 
@@ -112,6 +112,13 @@ void TrackLayout::UnlinkFrom(const TrackPiece* piece) {
                 p->_ends[i]._linked = nullptr;
 }
 
+void TrackLayout::Unlink(TrackPiece* piece) {
+    // The caller destroys a refused piece: no laid piece may keep a link to it.
+    UnlinkFrom(piece);
+    for (int i = 0; i < piece->_endCount; ++i)
+        piece->_ends[i]._linked = nullptr;
+}
+
 bool TrackLayout::AddTrack(float x, float y, float z, TrackPiece* piece) {
     if (PointInsidePiece(x, z))
         return false;
@@ -124,13 +131,16 @@ bool TrackLayout::AddTrack(float x, float y, float z, TrackPiece* piece) {
     if (laid)
         laid = piece->Create();
     if (!laid) {
-        // The caller destroys a refused piece: no laid piece may keep a link to it.
-        UnlinkFrom(piece);
-        for (int i = 0; i < piece->_endCount; ++i)
-            piece->_ends[i]._linked = nullptr;
+        Unlink(piece);
         return false;
     }
-    _pieces.Append(piece);
+    if (!_pieces.Append(piece)) {
+        // Laid nowhere: its model goes again.
+        g_serverInterface->RemoveObject(piece->_object);
+        piece->_object = 0;
+        Unlink(piece);
+        return false;
+    }
     AutoLink(piece);
     if (_soundsOn)
         PlayTrackSound("sounds/add.wav");

@@ -54,4 +54,6 @@ private:
     bool SnapToFreeEnd(float x, float y, float z, TrackPiece& piece, bool* snapped);
     bool CloseLoop(TrackPiece& piece);
     void UnlinkFrom(const TrackPiece* piece);
+    // Frees every end linked to or from a refused piece.
+    void Unlink(TrackPiece* piece);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "common/Notices.h"
 #include "engine/sdk/BaseClass.h"
@@ -34,7 +35,7 @@ void CopyName(char* destination, const char* source) {
 
 TrackPiece::TrackPiece(const TrackTypeInfo& info, const Vector3& position)
     : _position(position), _halfExtents(info._halfExtents), _length(info._length), _type(info._type),
-      _ends(new TrackEnd[2]), _endCount(2), _info(&info) {
+      _ends(new (std::nothrow) TrackEnd[2]), _endCount(_ends ? 2 : 0), _info(&info) {
     for (int i = 0; i < _endCount; ++i) {
         _ends[i]._position = info._endPositions[i];
         _ends[i]._direction = info._endDirections[i];
@@ -153,24 +154,38 @@ TrackHalfCurveFlip::TrackHalfCurveFlip(const Vector3& position)
     : TrackArc(*FindTrackType(TRACK_HALF_CURVE_FLIP), position) {
 }
 
+namespace {
+
+// A piece without its ends (their memory could not be had) is no piece.
+template <class Piece> TrackPiece* Build(const Vector3& position) {
+    TrackPiece* piece = new (std::nothrow) Piece(position);
+    if (piece && !piece->_ends) {
+        delete piece;
+        return nullptr;
+    }
+    return piece;
+}
+
+} // namespace
+
 TrackPiece* MakeTrackPiece(int32_t type, const Vector3& position) {
     switch (type) {
     case TRACK_STRAIGHT_10:
-        return new TrackStraight10(position);
+        return Build<TrackStraight10>(position);
     case TRACK_STRAIGHT_55:
-        return new TrackStraight55(position);
+        return Build<TrackStraight55>(position);
     case TRACK_STRAIGHT_425:
-        return new TrackStraight425(position);
+        return Build<TrackStraight425>(position);
     case TRACK_STRAIGHT_35:
-        return new TrackStraight35(position);
+        return Build<TrackStraight35>(position);
     case TRACK_CURVE:
-        return new TrackCurve(position);
+        return Build<TrackCurve>(position);
     case TRACK_CURVE_FLIP:
-        return new TrackCurveFlip(position);
+        return Build<TrackCurveFlip>(position);
     case TRACK_HALF_CURVE:
-        return new TrackHalfCurve(position);
+        return Build<TrackHalfCurve>(position);
     case TRACK_HALF_CURVE_FLIP:
-        return new TrackHalfCurveFlip(position);
+        return Build<TrackHalfCurveFlip>(position);
     default:
         return nullptr;
     }

@@ -126,7 +126,7 @@ public:
 };
 
 // Builds a piece of the given type at the point (yaw 0, no model, no links); null for an id
-// outside 1000-1007. The caller owns the piece.
+// outside 1000-1007 or when no memory could be had. The caller owns the piece.
 TrackPiece* MakeTrackPiece(int32_t type, const Vector3& position);
 
 // Where a car stands on a piece and where it heads; the piece's motion reads the first three and

@@ -1,17 +1,21 @@
 #include "object/track/TrackPieceList.h"
 
+#include <new>
+
 #include "object/track/TrackPiece.h"
 
 TrackPieceList::~TrackPieceList() {
     Clear();
 }
 
-void TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
+bool TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
     TrackPieceNode* node = _freeNodes;
     if (node)
         _freeNodes = node->_next;
     else
-        node = new TrackPieceNode;
+        node = new (std::nothrow) TrackPieceNode;
+    if (!node)
+        return false;
     node->_piece = piece;
     node->_owned = owned;
     if (_cursor) {
@@ -28,11 +32,12 @@ void TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
     else
         _tail = node;
     _cursor = node;
+    return true;
 }
 
-void TrackPieceList::Append(TrackPiece* piece) {
+bool TrackPieceList::Append(TrackPiece* piece) {
     _cursor = _tail;
-    InsertAfterCursor(piece, _ownsPieces);
+    return InsertAfterCursor(piece, _ownsPieces);
 }
 
 void TrackPieceList::RemoveAtCursor() {

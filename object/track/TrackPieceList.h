@@ -19,9 +19,10 @@ public:
     ~TrackPieceList();
 
     // Links a node for piece after the cursor (before the head without one); the cursor moves to it.
-    void InsertAfterCursor(TrackPiece* piece, uint8_t owned);
+    // False, and the list as it was, when no node could be had.
+    bool InsertAfterCursor(TrackPiece* piece, uint8_t owned);
     // Appends at the tail with the list's own ownership value.
-    void Append(TrackPiece* piece);
+    bool Append(TrackPiece* piece);
     // Unlinks the cursor's node (deleting an owned piece), keeps the node for reuse, and puts the
     // cursor back at the head.
     void RemoveAtCursor();

@@ -16,6 +16,10 @@ int32_t ServerShell::PlaceTrackPiece(const Vector3* point, int32_t type, float y
     }
     SendCashDelta(TRACK_PRICE);
     TrackPiece* piece = MakeTrackPiece(type, *point);
+    if (!piece) {
+        SendCashDelta(TRACK_REFUND);
+        return 0;
+    }
     piece->_refund = TRACK_REFUND;
     if (!_trackLayout.AddTrack(point->x, point->y, point->z, piece)) {
         SendCashDelta(piece->_refund);

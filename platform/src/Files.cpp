@@ -174,13 +174,14 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
         return INVALID_HANDLE_VALUE;
     }
     std::string p = TranslatePath(path);
-    int fd = open(p.c_str(), flags, 0644);
+    // Without waiting: a pipe or device in place of a file must not hang the caller.
+    int fd = open(p.c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0) {
         SetErrorFromErrno();
         return INVALID_HANDLE_VALUE;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;

@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(FileTime, ConvertsToUtcCalendarFields) {
@@ -55,10 +57,11 @@ TEST(FileTime, CreationTimeOfAFileIsRecentAndCanBeOverridden) {
     platform::ClearCreationTimeOverrides();
 }
 
-TEST(Files, OpeningFailsAlikeForMissingFilesAndFolders) {
+TEST(Files, OpeningFailsAlikeForMissingFilesFoldersAndPipes) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "dir");
-    for (const char* path : {"missing.dll", "dir", "dir\\missing.dll"}) {
+    ASSERT_EQ(mkfifo((folder / "pipe.dll").c_str(), 0644), 0);
+    for (const char* path : {"missing.dll", "dir", "dir\\missing.dll", "pipe.dll"}) {
         EXPECT_EQ(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr),
                   INVALID_HANDLE_VALUE)

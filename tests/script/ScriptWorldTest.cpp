@@ -227,6 +227,19 @@ TEST_F(ScriptWorld, RemoveTakesARegisteredObjectOnce) {
     EXPECT_TRUE(_harness->Object(quiet));
 }
 
+// The general removal request reaches scene objects too, after the track layout has passed.
+TEST_F(ScriptWorld, GeneralRemovalTakesASceneObject) {
+    Start(SCENE_SCRIPT);
+    ObjectHandle rock = CreateObject("rock", Vector3());
+    ASSERT_NE(rock, 0u);
+    _harness->Send(ClientMessage(MSG_REMOVE_OBJECT).Object(rock));
+    _harness->RunTicks(1);
+    EXPECT_FALSE(_harness->Object(rock));
+    _harness->Send(ClientMessage(MSG_REMOVE_SCRIPT_OBJECT).Object(rock)); // no longer registered
+    _harness->RunTicks(1);
+    EXPECT_TRUE(_harness->ObjectsOfClass("CObject").empty());
+}
+
 TEST_F(ScriptWorld, ObjectUpdatesEverySecondOnceStarted) {
     Start(SCENE_SCRIPT);
     ObjectHandle rock = CreateObject("rock", Vector3());

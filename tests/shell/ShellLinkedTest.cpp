@@ -50,6 +50,9 @@ TEST_F(ShellLinkedTest, SoundSettingSwitchesEverySoundSwitch) {
         Deliver(ClientMessage(MSG_SOUND_SETTING).Float(value));
         uint8_t on = value != 0.0f;
         EXPECT_EQ(g_serverShell._soundsOn, on) << value;
+        EXPECT_EQ(g_serverShell._trackLayout._soundsOn, on) << value;
+        EXPECT_EQ(g_serverShell._trackLayout._trainManager._soundsOn, on) << value;
+        EXPECT_EQ(g_serverShell._accessoryLayout._soundsOn, on) << value;
     }
 }
 

@@ -1,34 +1,17 @@
 // A vehicle whose memory cannot be had after the charge: the charge comes straight back and the
 // train is left as it was. Its own program, since it replaces the nothrow allocation.
-#include <atomic>
-#include <new>
-
 #include "object/trains/RollingStock.h"
+#include "tests/support/FailingNothrowAllocation.h"
 #include "tests/trains/TrainFixture.h"
-
-namespace {
-// While set, a nothrow allocation of a vehicle's size fails (every type has the same size).
-std::atomic<bool> g_failNothrow{false};
-} // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_failNothrow && size == sizeof(VelloranEngine))
-        return nullptr;
-    try {
-        return ::operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
 
 namespace {
 
 class VehicleAllocation : public TrainFixture {
 protected:
     void BuyFailing(uint32_t id, const TrackPiece* piece) {
-        g_failNothrow = true;
+        g_failingNothrowSize = sizeof(VelloranEngine); // every type has the same size
         Buy(id, piece);
-        g_failNothrow = false;
+        g_failingNothrowSize = 0;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "object/track/TrackMessages.h"
+#include "object/track/TrackSound.h"
 
 #include "object/trains/TrainSound.h"
 
