@@ -57,13 +57,14 @@ protected:
         _game.Write("Data/Data.rez/worlds/probe.dat", "ferrolan-world 1\n");
     }
 
-    // Runs the host in the game's Bin folder; its exit code.
-    int RunHost(const std::string& arguments) {
-        const std::string command = "cd '" + _game.Path("Bin").string() + "' && '" + FERROLAN_HOST_PROGRAM +
-                                    "' --headless --client '" + PROBE_CLIENT_MODULE + "' --server '" +
-                                    TempGameFolder::BuiltObjectModule().string() +
-                                    "' -rez engine.rez -rez ..\\\\Data\\\\Data.rez " + arguments +
-                                    " > out.txt 2> err.txt";
+    // Runs the host in the game's Bin folder; its exit code. prefix goes before the program
+    // (a display server wrapper, settings), windowed drops --headless.
+    int RunHost(const std::string& arguments, const std::string& prefix = "", bool windowed = false) {
+        const std::string command =
+            "cd '" + _game.Path("Bin").string() + "' && " + prefix + " '" + FERROLAN_HOST_PROGRAM + "' " +
+            (windowed ? "" : "--headless") + " --client '" + PROBE_CLIENT_MODULE + "' --server '" +
+            TempGameFolder::BuiltObjectModule().string() + "' -rez engine.rez -rez ..\\\\Data\\\\Data.rez " +
+            arguments + " > out.txt 2> err.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -199,6 +200,28 @@ TEST_F(HostEndToEndTest, BadInputIsRefusedWithTheReason) {
         EXPECT_EQ(RunHost(c._arguments), c._exit) << c._name;
         const std::string errors = _game.Read("Bin/err.txt").value_or("");
         EXPECT_NE(errors.find(c._message), std::string::npos) << c._name << ": " << errors;
+    }
+}
+
+// The SDL2 backend with a real window: under Xvfb when it is installed, and always with SDL's
+// offscreen video driver.
+TEST_F(HostEndToEndTest, RunsWithARealWindow) {
+    _game.Write("Bin/script.txt", "wait 2\nclick left 30 40\nwait 2\nscreenshot shot.png\nquit\n");
+    std::vector<std::pair<std::string, std::string>> displays = {
+        {"offscreen", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"}};
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") == 0) {
+        displays.push_back({"xvfb", "xvfb-run -a -s '-screen 0 1024x768x24' env SDL_VIDEODRIVER=x11 "
+                                    "SDL_AUDIODRIVER=dummy"});
+    }
+    for (const auto& [name, prefix] : displays) {
+        std::remove(_game.Path("Bin/probe.log").c_str());
+        ASSERT_EQ(RunHost("--script script.txt --size 400x300", prefix, true), 0) << name << "\n" << Log();
+        EXPECT_TRUE(InOrder({"ready 400 0", "mouse 0x201 30 40", "unloaded"})) << name << "\n" << Log();
+        Picture shot;
+        ASSERT_TRUE(ReadPng(_game.Path("Bin/shot.png").string(), &shot)) << name;
+        EXPECT_EQ(shot._width, 400);
+        EXPECT_EQ(shot.At(32, 42), 0xFFFF00u) << name;
+        EXPECT_EQ(_game.Read("Bin/out.txt").value_or("").find("No display"), std::string::npos) << name;
     }
 }
 

@@ -4,6 +4,27 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+void FillRow(uint32_t* out, int32_t count, uint32_t pixel) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i pixels = _mm_set1_epi32(int(pixel));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = pixel;
+    }
+}
+
+} // namespace
+
 Surface::Surface(int32_t width, int32_t height) {
     Resize(width, height);
 }
@@ -41,7 +62,7 @@ void Surface::Fill(const SurfaceRect* rect, uint32_t pixel) {
         y1 = int32_t(std::clamp<int64_t>(int64_t(rect->_y) + rect->_height, 0, _height));
     }
     for (int32_t y = y0; y < y1; ++y) {
-        std::fill(Row(y) + x0, Row(y) + std::max(x0, x1), pixel & PIXEL_RGB_MASK);
+        FillRow(Row(y) + x0, x1 - x0, pixel & PIXEL_RGB_MASK);
     }
 }
 
@@ -74,69 +95,156 @@ bool Surface::Clip(const Surface& src, const SurfaceRect* srcRect, int32_t x, in
     return true;
 }
 
-// pick(srcPixel, &out) -> false to leave dst untouched, else out is the pixel to blend in.
-template <typename PixelFn> void Surface::Blit(const Surface& src, const Span& span, PixelFn pick) {
-    const uint32_t weight = uint32_t(std::lround(src._alpha * 256.0f));
-    if (weight == 0) {
+namespace {
+
+// The inner loops, one per kind of blit, written so that the compiler can vectorise them: every
+// pixel is computed and then kept or not, with no branch per pixel.
+void KeyedRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(int(PIXEL_RGB_MASK)), keys = _mm_set1_epi32(int(key));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i skip = _mm_cmpeq_epi32(src, keys);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, src)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t pixel = in[i] & PIXEL_RGB_MASK;
+        out[i] = pixel == key ? out[i] : pixel;
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at once: each channel widened to 16 bits, (s*w + d*(256-w)) >> 8 as BlendPixel.
+inline __m128i Blend4(__m128i src, __m128i dst, __m128i weight, __m128i inverse) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), weight),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inverse)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), weight),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inverse)),
+                                      8);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+void KeyedBlendRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key, uint32_t weight) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(int(PIXEL_RGB_MASK)), keys = _mm_set1_epi32(int(key));
+    const __m128i w = _mm_set1_epi16(short(weight)), iw = _mm_set1_epi16(short(256 - weight));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i skip = _mm_cmpeq_epi32(src, keys);
+        const __m128i blended = Blend4(src, dst, w, iw);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, blended)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t pixel = in[i] & PIXEL_RGB_MASK;
+        const uint32_t blended = BlendPixel(pixel, out[i], weight);
+        out[i] = pixel == key ? out[i] : blended;
+    }
+}
+
+void SolidRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key, uint32_t fill) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(int(PIXEL_RGB_MASK)), keys = _mm_set1_epi32(int(key));
+    const __m128i fills = _mm_set1_epi32(int(fill));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i skip = _mm_cmpeq_epi32(src, keys);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, fills)));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = (in[i] & PIXEL_RGB_MASK) == key ? out[i] : fill;
+    }
+}
+
+void SolidBlendRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key, uint32_t fill,
+                   uint32_t weight) {
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t blended = BlendPixel(fill, out[i], weight);
+        out[i] = (in[i] & PIXEL_RGB_MASK) == key ? out[i] : blended;
+    }
+}
+
+void BlendRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t weight) {
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = BlendPixel(in[i] & PIXEL_RGB_MASK, out[i], weight);
+    }
+}
+
+uint32_t Weight(float alpha) {
+    return uint32_t(std::lround(alpha * 256.0f));
+}
+
+} // namespace
+
+void Surface::DrawPlain(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y) {
+    if (src._hasKey) {
+        DrawKeyed(src, srcRect, x, y, src._key);
+        return;
+    }
+    Span span;
+    const uint32_t weight = Weight(src._alpha);
+    if (weight == 0 || !Clip(src, srcRect, x, y, &span)) {
         return;
     }
     for (int32_t row = 0; row < span._height; ++row) {
         const uint32_t* in = src.Row(span._srcY + row) + span._srcX;
         uint32_t* out = Row(span._dstY + row) + span._dstX;
-        for (int32_t i = 0; i < span._width; ++i) {
-            uint32_t pixel;
-            if (!pick(in[i] & PIXEL_RGB_MASK, &pixel)) {
-                continue;
-            }
-            out[i] = weight >= 256 ? pixel : BlendPixel(pixel, out[i], weight);
+        if (weight >= 256) {
+            std::memmove(out, in, size_t(span._width) * sizeof(uint32_t));
+        } else {
+            BlendRow(in, out, span._width, weight);
         }
     }
-}
-
-void Surface::DrawPlain(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y) {
-    Span span;
-    if (!Clip(src, srcRect, x, y, &span)) {
-        return;
-    }
-    if (src._hasKey) {
-        DrawKeyed(src, srcRect, x, y, src._key);
-        return;
-    }
-    if (src._alpha >= 1.0f && &src != this) {
-        for (int32_t row = 0; row < span._height; ++row) {
-            std::memcpy(Row(span._dstY + row) + span._dstX, src.Row(span._srcY + row) + span._srcX,
-                        size_t(span._width) * sizeof(uint32_t));
-        }
-        return;
-    }
-    Blit(src, span, [](uint32_t in, uint32_t* out) {
-        *out = in;
-        return true;
-    });
 }
 
 void Surface::DrawKeyed(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, uint32_t key) {
     Span span;
-    if (!Clip(src, srcRect, x, y, &span)) {
+    const uint32_t weight = Weight(src._alpha);
+    if (weight == 0 || !Clip(src, srcRect, x, y, &span)) {
         return;
     }
     key &= PIXEL_RGB_MASK;
-    Blit(src, span, [key](uint32_t in, uint32_t* out) {
-        *out = in;
-        return in != key;
-    });
+    for (int32_t row = 0; row < span._height; ++row) {
+        const uint32_t* in = src.Row(span._srcY + row) + span._srcX;
+        uint32_t* out = Row(span._dstY + row) + span._dstX;
+        if (weight >= 256) {
+            KeyedRow(in, out, span._width, key);
+        } else {
+            KeyedBlendRow(in, out, span._width, key, weight);
+        }
+    }
 }
 
 void Surface::DrawSolid(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, uint32_t key,
                         uint32_t fill) {
     Span span;
-    if (!Clip(src, srcRect, x, y, &span)) {
+    const uint32_t weight = Weight(src._alpha);
+    if (weight == 0 || !Clip(src, srcRect, x, y, &span)) {
         return;
     }
     key &= PIXEL_RGB_MASK;
     fill &= PIXEL_RGB_MASK;
-    Blit(src, span, [key, fill](uint32_t in, uint32_t* out) {
-        *out = fill;
-        return in != key;
-    });
+    for (int32_t row = 0; row < span._height; ++row) {
+        const uint32_t* in = src.Row(span._srcY + row) + span._srcX;
+        uint32_t* out = Row(span._dstY + row) + span._dstX;
+        if (weight >= 256) {
+            SolidRow(in, out, span._width, key, fill);
+        } else {
+            SolidBlendRow(in, out, span._width, key, fill, weight);
+        }
+    }
 }

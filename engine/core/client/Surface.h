@@ -55,7 +55,6 @@ private:
     };
     // The part of src (within srcRect) that lands inside this surface; false when none.
     bool Clip(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, Span* span) const;
-    template <typename PixelFn> void Blit(const Surface& src, const Span& span, PixelFn pick);
 
     int32_t _width = 0;
     int32_t _height = 0;

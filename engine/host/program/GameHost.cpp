@@ -1,11 +1,13 @@
 #include "engine/host/program/GameHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/ByteMessage.h"
 #include "engine/host/program/PngFile.h"
@@ -193,7 +195,13 @@ int GameHost::Run() {
         if (_options._frames && _frame >= *_options._frames) {
             break;
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         Frame();
+        if (!_options._headless) {
+            // A window shows at most this many frames a second; headless play runs flat out.
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::microseconds(1000000 / MAX_FRAMES_PER_SECOND));
+        }
         if (_client->ShutdownRequested()) {
             break;
         }

@@ -30,6 +30,8 @@
 
 // Headless frames take this long on the virtual clock: two server ticks each.
 constexpr double HEADLESS_FRAME_SECONDS = 0.02;
+// A window's frame rate is held to this.
+constexpr int MAX_FRAMES_PER_SECOND = 60;
 // At most this many server ticks per frame; a slower frame loses time rather than catching up.
 constexpr int MAX_TICKS_PER_FRAME = 10;
 

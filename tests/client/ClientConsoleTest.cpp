@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Console.h"
+#include "engine/core/client/ClientConsole.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConsoleFixture : ::testing::Test {
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("ferrolan-console-" + std::to_string(::getpid()));
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+    std::string Text(const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path _dir;
+    Console _engine;
+    ClientConsole _console{&_engine};
+};
+
+TEST_F(ConsoleFixture, DefaultsHoldTheDisplayModeAndSwitches) {
+    const std::pair<const char*, float> defaults[] = {{"screenwidth", 640},
+                                                      {"screenheight", 480},
+                                                      {"bitdepth", 32},
+                                                      {"music_enabled", 1},
+                                                      {"sound_enabled", 1}};
+    for (const auto& [name, value] : defaults) {
+        EXPECT_EQ(_engine.GetFloat(_engine.Find(name)), value) << name;
+    }
+}
+
+TEST_F(ConsoleFixture, RunSetsVariablesAndRunsCommands) {
+    int restarts = 0;
+    _console.AddCommand("RestartRender", [&](const std::string&) { ++restarts; });
+    _console.Run("screenwidth 800");
+    _console.Run("  FarZ   10000  ");
+    _console.Run("restartrender"); // command names without case
+    _console.Run("RestartRender");
+    _console.Run("Greeting hello world");
+    EXPECT_EQ(_console.Float("screenwidth"), 800.0f);
+    EXPECT_EQ(_console.Float("FarZ"), 10000.0f);
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(_engine.GetString(_engine.Find("Greeting")), "hello world");
+    // Variable names are exact: "ScreenWidth" is another variable.
+    _console.Run("ScreenWidth 1");
+    EXPECT_EQ(_console.Float("screenwidth"), 800.0f);
+}
+
+TEST_F(ConsoleFixture, QueriesAndBadNamesPrintALine) {
+    _engine.ClearLines();
+    _console.Run("bitdepth");
+    _console.Run("nosuchvariable");
+    _console.Run("9lives 3");
+    _console.Run("");
+    ASSERT_EQ(_engine.Lines().size(), 3u);
+    EXPECT_EQ(_engine.Lines()[0], "bitdepth = 32");
+    EXPECT_NE(_engine.Lines()[1].find("Unknown console variable"), std::string::npos);
+    EXPECT_NE(_engine.Lines()[2].find("Unknown console command"), std::string::npos);
+    EXPECT_EQ(_engine.Find("9lives"), 0u);
+}
+
+TEST_F(ConsoleFixture, SavedVariablesComeBackInTheNextRun) {
+    _console.Run("screenwidth 1024");
+    _console.Run("music_enabled 0");
+    _console.Run("NumConsoleLines 1");
+    const fs::path file = _dir / CONSOLE_CONFIG_FILE;
+    ASSERT_TRUE(_console.Save(file));
+    EXPECT_FALSE(fs::exists(_dir / "ferrolan.cfg.tmp"));
+
+    Console nextEngine;
+    ClientConsole next(&nextEngine);
+    ASSERT_TRUE(next.Load(file));
+    EXPECT_EQ(next.Float("screenwidth"), 1024.0f);
+    EXPECT_EQ(next.Float("music_enabled"), 0.0f);
+    EXPECT_EQ(next.Float("NumConsoleLines"), 1.0f);
+    EXPECT_EQ(next.Float("screenheight"), 480.0f);
+}
+
+TEST_F(ConsoleFixture, DamagedLinesAreSkippedAndCommandsNeverRunFromTheFile) {
+    int restarts = 0;
+    _console.AddCommand("RestartRender", [&](const std::string&) { ++restarts; });
+    const fs::path file = _dir / "damaged.cfg";
+    std::ofstream(file) << "# comment\nscreenwidth 800\ngarbage\n9bad 1\nRestartRender 1\n\nbitdepth 16\r\n";
+    ASSERT_TRUE(_console.Load(file));
+    EXPECT_EQ(_console.Float("screenwidth"), 800.0f);
+    EXPECT_EQ(_console.Float("bitdepth"), 16.0f);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(_console.Load(_dir / "missing.cfg"));
+    EXPECT_EQ(_console.Float("screenwidth"), 800.0f);
+}
+
+TEST_F(ConsoleFixture, FailedSaveKeepsTheOldFile) {
+    const fs::path file = _dir / CONSOLE_CONFIG_FILE;
+    ASSERT_TRUE(_console.Save(file));
+    const std::string before = Text(file);
+    fs::create_directories(_dir / "ferrolan.cfg.tmp"); // the temporary file cannot be written
+    _console.Run("screenwidth 1280");
+    EXPECT_FALSE(_console.Save(file));
+    EXPECT_EQ(Text(file), before);
+}
+
+} // namespace
