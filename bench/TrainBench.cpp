@@ -43,11 +43,12 @@ struct RunningTrain {
         ServerShell& shell = g_serverShell;
         std::vector<TrackPiece*> loop =
             LayTrackChain(shell._trackLayout, LoopTrackTypes(STRAIGHTS_PER_SIDE), true);
-        // Six flags beside each long side, each in reach of the train for a short stretch.
+        // Six flags beside each long side, 150 units out, each in reach for a short stretch.
         for (int i = 0; i < FLAG_COUNT; ++i) {
-            float along = -2000.0f - 3800.0f * static_cast<float>(i % 6);
-            float beside = i < 6 ? 150.0f : -295.0f;
-            shell._navFlagList.emplace_back(Vector3(beside, 6.0f, along));
+            int side = i / 6;
+            const TrackPiece* piece = loop[side * (STRAIGHTS_PER_SIDE + 4) + 40 + 76 * (i % 6)];
+            float outward = side == 0 ? 150.0f : -150.0f;
+            shell._navFlagList.emplace_back(piece->_position + Vector3(outward, 5.0f, 0.0f));
         }
         shell._clientCash = UNLIMITED_CASH;
         for (uint32_t id : TRAIN) {
@@ -79,18 +80,30 @@ struct RunningTrain {
     }
 };
 
+// One train for every run of the benchmark: the module's state outlives a world, so a second
+// set-up would find the first train still there.
+RunningTrain& TheTrain() {
+    static RunningTrain train;
+    return train;
+}
+
 void BM_TrainTick(benchmark::State& state) {
-    RunningTrain train;
+    RunningTrain& train = TheTrain();
     if (!train.Ready()) {
         state.SkipWithError("the train could not be bought and started");
         return;
     }
     ServerHarness& harness = *train._harness;
+    const TrainCar* engine = g_serverShell._trackLayout._trainManager._cars.front();
+    Vector3 start = engine->_position;
     for (auto _ : state) {
         harness.RunTicks(1);
         // What the tick sent goes to the client, as the host's frame does with it.
         benchmark::DoNotOptimize(harness.TakeMessages());
     }
+    if (engine->_position == start || g_serverShell._trackLayout._trainManager.AnyEngineStopped())
+        state.SkipWithError("the train did not run");
+    state.counters["flag changes"] = static_cast<double>(g_serverShell._navFlagPasses);
 }
 BENCHMARK(BM_TrainTick)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "tools/media/MediaFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
