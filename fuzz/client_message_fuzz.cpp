@@ -42,6 +42,12 @@ struct FuzzServer {
                                                  ServerModuleSource{"", LinkedObjectModule()}, 1);
     }
 
+    ~FuzzServer() {
+        _runner.reset();
+        std::error_code error;
+        std::filesystem::remove_all(_bin.parent_path(), error);
+    }
+
     ServerRunner& Runner() {
         std::filesystem::current_path(_bin);
         if (++_inputs % INPUTS_PER_WORLD == 0 && _runner->Running()) {
