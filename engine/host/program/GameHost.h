@@ -56,6 +56,8 @@ public:
     bool ObjectPlacement(ObjectHandle object, Vector3* position, Rotation* rotation) override;
     void Present(const Surface& screen) override;
     void ShowCursor(bool visible) override;
+    const WorldFile* RunningWorld() override;
+    void VisibleObjects(std::vector<MirrorObject>* objects) override;
 
     // ScriptTarget.
     void MouseMove(int x, int y) override;
