@@ -380,10 +380,12 @@ LRESULT GameHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         _client->Shutdown();
         return 0;
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED_VALUE) {
+        // Every "hidden" is followed by a "restored", and neither comes twice in a row.
+        if (wParam == SIZE_MINIMIZED_VALUE && !_minimised) {
+            _minimised = true;
             _events.push_back(ENGINE_EVENT_APP_HIDDEN);
-        } else if (wParam == SIZE_RESTORED_VALUE && !_events.empty() &&
-                   _events.back() == ENGINE_EVENT_APP_HIDDEN) {
+        } else if (wParam == SIZE_RESTORED_VALUE && _minimised) {
+            _minimised = false;
             _events.push_back(ENGINE_EVENT_APP_RESTORED);
         }
         return 0;

@@ -102,6 +102,7 @@ private:
     long _frame = 0;
     double _tickCarry = 0.0;
     bool _cursorHidden = false;
+    bool _minimised = false;
     std::vector<uint32_t> _events;         // engine events raised by the window, in order
     std::vector<SoundHandle> _worldSounds; // sounds the server started, stopped with its world
 };
