@@ -227,36 +227,50 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
     const int32_t xEnd = std::min(int32_t(std::ceil(sx + rx - 0.5f)), _x1);
     const int32_t yStart = std::max(int32_t(std::ceil(sy - ry - 0.5f)), _y0);
     const int32_t yEnd = std::min(int32_t(std::ceil(sy + ry - 0.5f)), _y1);
-    const bool textured = texture && texture->_width > 0 && texture->_height > 0;
-    const float a = std::min(alpha, 1.0f);
+    if (xStart >= xEnd || yStart >= yEnd) {
+        return;
+    }
+    const TextureFile& t = texture && texture->_width > 0 && texture->_height > 0 ? *texture : SoftDisc();
+    // Texel steps in 16.16 fixed point; colour and opacity as integer weights.
+    const int64_t du = int64_t(float(t._width) / (2.0f * rx) * 65536.0f);
+    const int64_t u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
+    const uint32_t cr = Channel(colour.x), cg = Channel(colour.y), cb = Channel(colour.z);
+    const uint32_t opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
+    const int64_t maxU = int64_t(t._width - 1) << 16;
     for (int32_t y = yStart; y < yEnd; ++y) {
-        const float v = (float(y) + 0.5f - (sy - ry)) / (2.0f * ry); // 0-1 down the square
+        const float v = (float(y) + 0.5f - (sy - ry)) / (2.0f * ry);
+        const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
+        const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
         uint32_t* pixel = _screen->Row(y);
         const float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth;
-        for (int32_t x = xStart; x < xEnd; ++x) {
-            if (w <= depth[x]) {
+        int64_t u = u0;
+        for (int32_t x = xStart; x < xEnd; ++x, u += du) {
+            const uint32_t texel = texels[std::clamp(u, int64_t(0), maxU) >> 16];
+            const uint32_t weight = ((texel >> 24) * opacity) >> 8;
+            if (weight == 0 || w <= depth[x]) {
                 continue;
             }
-            const float u = (float(x) + 0.5f - (sx - rx)) / (2.0f * rx);
-            float tr = 255.0f, tg = 255.0f, tb = 255.0f, ta;
-            if (textured) {
-                const uint32_t tx = std::min(uint32_t(u * float(texture->_width)), texture->_width - 1);
-                const uint32_t ty = std::min(uint32_t(v * float(texture->_height)), texture->_height - 1);
-                const uint32_t texel = texture->_pixels[size_t(ty) * texture->_width + tx];
-                tr = float(texel & 0xFF);
-                tg = float((texel >> 8) & 0xFF);
-                tb = float((texel >> 16) & 0xFF);
-                ta = float(texel >> 24) / 255.0f;
-            } else {
-                const float du = u * 2.0f - 1.0f, dv = v * 2.0f - 1.0f;
-                ta = std::max(0.0f, 1.0f - std::sqrt(du * du + dv * dv));
-            }
-            const float k = ta * a;
-            if (k <= 0.0f) {
-                continue;
-            }
-            const uint32_t src = Pack(colour.x * tr / 255.0f, colour.y * tg / 255.0f, colour.z * tb / 255.0f);
-            pixel[x] = BlendPixel(src, pixel[x], uint32_t(std::min(k, 1.0f) * 256.0f));
+            const uint32_t src = ((cr * (texel & 0xFF)) >> 8) << 16 |
+                                 ((cg * ((texel >> 8) & 0xFF)) >> 8) << 8 |
+                                 ((cb * ((texel >> 16) & 0xFF)) >> 8);
+            pixel[x] = BlendPixel(src, pixel[x], weight + (weight >> 7));
         }
     }
+}
+
+// Particles without a texture: a white disc fading to its edge.
+const TextureFile& Renderer::SoftDisc() {
+    static const TextureFile disc = [] {
+        TextureFile t;
+        t._width = t._height = 32;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const float dx = (float(x) - 15.5f) / 16.0f, dy = (float(y) - 15.5f) / 16.0f;
+                const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+                t._pixels.push_back(0x00FFFFFFu | uint32_t(fade * 255.0f) << 24);
+            }
+        }
+        return t;
+    }();
+    return disc;
 }

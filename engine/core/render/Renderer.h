@@ -60,6 +60,7 @@ private:
     };
     void Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float alpha);
     ScreenVertex Project(const ViewVertex& v) const;
+    static const TextureFile& SoftDisc();
 
     Surface* _screen = nullptr;
     RenderView _view;
