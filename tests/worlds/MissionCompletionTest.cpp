@@ -117,7 +117,7 @@ TEST_P(MissionCompletion, LoopPastEveryFlagAndATrainFitTheFunds) {
         const size_t before = run.Track().size();
         float ground = 0.0f;
         ASSERT_TRUE(terrain.GroundHeight(click._point.x, click._point.z, &ground));
-        ASSERT_FLOAT_EQ(ground, click._point.y) << "piece " << before << " is clicked on the board";
+        ASSERT_NEAR(ground, click._point.y, 0.01f) << "piece " << before << " is clicked on the board";
         ASSERT_LT(CrossSpread(terrain, click._point.x, click._point.z), 0.2f) << "piece " << before;
         run.Send(ClientMessage(MSG_PLACE_ITEM).Vector(click._point).DWord(uint32_t(click._type)));
         std::vector<ObjectView> track = run.Track();

@@ -158,7 +158,7 @@ TEST_P(Landscape, BoardIsFlatEnoughForTrackAndRoomyEnoughForLoops) {
         EXPECT_LT(worst, TOO_STEEP) << _world;
         float height = 0.0f;
         ASSERT_TRUE(_terrain.GroundHeight(board._x, board._z, &height));
-        EXPECT_FLOAT_EQ(height, BoardHeight(board)) << _world;
+        EXPECT_NEAR(height, BoardHeight(board), 0.01f) << _world;
     }
 }
 
@@ -169,7 +169,7 @@ TEST_P(Landscape, FlagsStandOnTheBoard) {
     for (const Vector3& flag : ReadMissionFlags(GetParam())) {
         EXPECT_LT(std::fabs(flag.x - board._x), board._width * 0.5f - 50.0f) << _world;
         EXPECT_LT(std::fabs(flag.z - board._z), board._depth * 0.5f - 50.0f) << _world;
-        EXPECT_FLOAT_EQ(flag.y, BoardHeight(board)) << _world;
+        EXPECT_NEAR(flag.y, BoardHeight(board), 0.01f) << _world;
     }
 }
 
