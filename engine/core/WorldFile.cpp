@@ -120,6 +120,13 @@ bool WorldReader::ReadTerrain() {
                 terrain._generatorParameters.push_back({line._words[i], line._words[i + 1]});
             if (line._words.size() % 2 != 0)
                 return Fail(line, "generator parameters come in name value pairs");
+        } else if (key == "board") {
+            float board[5];
+            if (!ReadFloats(line, 1, 5, board))
+                return false;
+            if (board[2] <= 0.0f || board[3] <= 0.0f)
+                return Fail(line, "a board needs a positive width and depth");
+            terrain._boards.push_back({board[0], board[1], board[2], board[3], board[4]});
         } else if (key == "heights") {
             if (!ReadHeights(line))
                 return false;

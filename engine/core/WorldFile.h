@@ -21,6 +21,16 @@ struct WorldObjectSpec {
     const WorldProperty* Find(const std::string& name) const;
 };
 
+// A flat rectangle of ground (a baseboard for track): centre x and z, its size along x and z, and
+// its height above the base. The terrain code blends the ground around it into the hills.
+struct TerrainBoard {
+    float _x = 0.0f;
+    float _z = 0.0f;
+    float _width = 0.0f;
+    float _depth = 0.0f;
+    float _height = 0.0f;
+};
+
 struct HeightField {
     int _sizeX = 0; // points along x
     int _sizeZ = 0; // points along z
@@ -31,6 +41,7 @@ struct HeightField {
     // code that knows the generator; the reader only keeps them).
     std::string _generator;
     std::vector<WorldProperty> _generatorParameters;
+    std::vector<TerrainBoard> _boards; // in file order; a later board wins where two overlap
 };
 
 struct WorldFile {

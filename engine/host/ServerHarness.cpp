@@ -40,8 +40,9 @@ ClientMessage& ClientMessage::Object(ObjectHandle value) {
 ServerModuleSource ServerHarness::SourceOf(const HarnessOptions& options) {
     ServerModuleSource source;
     source._linked = options._linked;
-    source._path = options._modulePath.empty() ? (fs::absolute(options._gameFolder) / "Bin" / "Object.so").string()
-                                               : fs::absolute(options._modulePath).string();
+    source._path = options._modulePath.empty()
+                       ? (fs::absolute(options._gameFolder) / "Bin" / "Object.so").string()
+                       : fs::absolute(options._modulePath).string();
     return source;
 }
 
@@ -49,7 +50,8 @@ ServerHarness::ServerHarness(HarnessOptions options)
     : _options(std::move(options)), _runner(&_console, &_resources, SourceOf(_options), _options._seed) {
     _options._gameFolder = fs::absolute(_options._gameFolder);
     if (_options._archives.empty())
-        _options._archives = {_options._gameFolder / "Bin" / "engine.rez", _options._gameFolder / "Data" / "Data.rez"};
+        _options._archives = {_options._gameFolder / "Bin" / "engine.rez",
+                              _options._gameFolder / "Data" / "Data.rez"};
     for (const fs::path& archive : _options._archives)
         _resources.AddArchive(fs::absolute(archive));
     _console.SetEcho(_options._echoConsole);
@@ -57,7 +59,8 @@ ServerHarness::ServerHarness(HarnessOptions options)
     _previousDirectory = fs::current_path(error);
     fs::current_path(_options._gameFolder / "Bin", error);
     if (error)
-        _error = "cannot enter " + (_options._gameFolder / "Bin").string() + ": " + error.message();
+        _setupError = "cannot enter " + (_options._gameFolder / "Bin").string() + ": " + error.message();
+    _error = _setupError;
 }
 
 ServerHarness::~ServerHarness() {
@@ -67,17 +70,20 @@ ServerHarness::~ServerHarness() {
         fs::current_path(_previousDirectory, error);
 }
 
+// Without the game folder's Bin as the working directory the module's paths would go astray.
 bool ServerHarness::StartWorld(const std::string& worldName) {
-    _error.clear();
-    return _runner.StartWorld(worldName, &_error);
+    _error = _setupError;
+    return _error.empty() && _runner.StartWorld(worldName, &_error);
 }
 
 bool ServerHarness::StartWorld(const WorldFile& world) {
-    _error.clear();
-    return _runner.StartWorld(world, &_error);
+    _error = _setupError;
+    return _error.empty() && _runner.StartWorld(world, &_error);
 }
 
-void ServerHarness::EndWorld() { _runner.EndWorld(); }
+void ServerHarness::EndWorld() {
+    _runner.EndWorld();
+}
 
 bool ServerHarness::Send(const ClientMessage& message) {
     return _runner.PostClientMessage(message.Id(), message.Bytes());
@@ -85,8 +91,13 @@ bool ServerHarness::Send(const ClientMessage& message) {
 
 void ServerHarness::RunTicks(int count) {
     for (int i = 0; i < count; ++i) {
-        if (_runner.HasPendingWorld() && !_runner.ProcessPendingWorld(&_error))
-            return;
+        if (_runner.HasPendingWorld()) {
+            _error = _setupError;
+            if (!_error.empty() || !_runner.ProcessPendingWorld(&_error)) {
+                _runner.EndWorld();
+                return;
+            }
+        }
         _runner.Tick();
     }
 }
@@ -110,7 +121,9 @@ std::vector<std::string> ServerHarness::TakeConsoleLines() {
     return taken;
 }
 
-std::vector<SoundRequest> ServerHarness::TakeSounds() { return _runner.World().TakeSoundRequests(); }
+std::vector<SoundRequest> ServerHarness::TakeSounds() {
+    return _runner.World().TakeSoundRequests();
+}
 
 namespace {
 ObjectView ViewOf(const EngineObject& object) {
@@ -119,7 +132,7 @@ ObjectView ViewOf(const EngineObject& object) {
     view._className = object._class && object._class->_name ? object._class->_name : "";
     return view;
 }
-}  // namespace
+} // namespace
 
 std::vector<ObjectView> ServerHarness::Objects() const {
     std::vector<ObjectView> views;

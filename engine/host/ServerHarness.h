@@ -57,11 +57,11 @@
 
 struct HarnessOptions {
     std::filesystem::path _gameFolder;
-    std::string _modulePath;  // empty: <gameFolder>/Bin/Object.so (unless _linked is given)
+    std::string _modulePath; // empty: <gameFolder>/Bin/Object.so (unless _linked is given)
     std::optional<ServerModuleExports> _linked;
-    std::vector<std::filesystem::path> _archives;  // empty: Bin/engine.rez, Data/Data.rez
-    uint32_t _seed = 1;                            // handed to the module's SeedRandom
-    bool _echoConsole = false;                     // also print console lines to stdout
+    std::vector<std::filesystem::path> _archives; // empty: Bin/engine.rez, Data/Data.rez
+    uint32_t _seed = 1;                           // handed to the module's SeedRandom
+    bool _echoConsole = false;                    // also print console lines to stdout
 };
 
 // A client-to-server message, built field by field as the client writes it.
@@ -88,7 +88,7 @@ private:
 // A server-to-client message as the client receives it.
 struct ServerMessage {
     uint8_t _id = 0;
-    ClientHandle _client = 0;  // 0 = every client
+    ClientHandle _client = 0; // 0 = every client
     uint32_t _flags = 0;
     std::vector<uint8_t> _bytes;
 
@@ -104,7 +104,7 @@ struct ObjectView : EngineObject {
 class ServerHarness {
 public:
     explicit ServerHarness(HarnessOptions options);
-    ~ServerHarness();  // ends the world, restores the working directory
+    ~ServerHarness(); // ends the world, restores the working directory
     ServerHarness(const ServerHarness&) = delete;
     ServerHarness& operator=(const ServerHarness&) = delete;
 
@@ -124,7 +124,7 @@ public:
     void RunTicks(int count = 1);
 
     std::vector<ServerMessage> TakeMessages();
-    std::vector<ServerMessage> TakeMessages(uint8_t id);  // only those with this id; the rest are dropped
+    std::vector<ServerMessage> TakeMessages(uint8_t id); // only those with this id; the rest are dropped
     std::vector<std::string> TakeConsoleLines();
     std::vector<SoundRequest> TakeSounds();
 
@@ -149,4 +149,5 @@ private:
     Resources _resources;
     ServerRunner _runner;
     std::string _error;
+    std::string _setupError; // the game folder could not be entered
 };

@@ -1,6 +1,7 @@
 #include "object/scenery/AccessoryLayout.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/sdk/ServerInterface.h"
 #include "object/track/TrackSound.h"
@@ -37,12 +38,21 @@ bool AccessoryLayout::AddAccessory(int32_t id, Vector3 position, float yaw, bool
 
     float baseHeight = _baseHeight ? *_baseHeight : 0.0f;
     bool tooHigh = position.y >= baseHeight + ACCESSORY_HEIGHT_LIMIT;
-    if (Overlaps(*accessory, position) || tooHigh) {
+    if (Overlaps(*accessory, position) || tooHigh || !Keep(accessory)) {
         g_serverInterface->RemoveObject(accessory->_object);
         delete accessory;
         return false;
     }
-    _accessories.push_back(accessory);
+    return true;
+}
+
+// Appends to the set; false (nothing kept) when memory runs out.
+bool AccessoryLayout::Keep(Accessory* accessory) {
+    try {
+        _accessories.push_back(accessory);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -110,7 +120,11 @@ void AccessoryLayout::AddStored(int32_t id, Vector3 centre, float yaw) {
     if (_baseHeightKnown)
         AddAccessory(id, centre, yaw, true);
     else
-        _held.push_back({id, centre, yaw});
+        try {
+            _held.push_back({id, centre, yaw});
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the accessory is left out, as a refused one would be.
+        }
 }
 
 void AccessoryLayout::ForgetBaseHeight() {

@@ -54,6 +54,7 @@ private:
 
     Accessory* Find(ObjectHandle object, size_t* index) const;
     bool Overlaps(const Accessory& fresh, Vector3 position) const;
+    bool Keep(Accessory* accessory);
 
     const float* _baseHeight;
     bool _baseHeightKnown = false;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -353,10 +354,32 @@ void SendSetCash(float cash) {
 
 } // namespace
 
+namespace {
+
+// Runs a step that builds containers; false when memory ran out, so that no exception leaves the
+// module.
+template <class F> bool WithoutThrowing(F&& step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ServerShell::SaveLayout(const char* path, const char* description, int32_t landscape, int32_t mode,
                              float cash) {
-    if (!IsLayoutPath(path))
-        return;
+    bool saved = false;
+    WithoutThrowing(
+        [&] { saved = IsLayoutPath(path) && WriteLayout(path, description, landscape, mode, cash); });
+    if (saved)
+        SendClientNotice(NOTICE_LAYOUT_SAVED);
+}
+
+bool ServerShell::WriteLayout(const char* path, const char* description, int32_t landscape, int32_t mode,
+                              float cash) {
     LayoutFileData data;
     SetLayoutHeader(&data._header, description, landscape, mode, cash);
     TrackPieceList& pieces = _trackLayout._pieces;
@@ -373,23 +396,31 @@ void ServerShell::SaveLayout(const char* path, const char* description, int32_t 
         record._type = static_cast<uint32_t>(accessory._type);
         data._accessories.push_back(record);
     }
-    if (WriteLayoutFile(path, data))
-        SendClientNotice(NOTICE_LAYOUT_SAVED);
+    return WriteLayoutFile(path, data);
 }
 
 void ServerShell::LoadLayout(const char* path) {
     // The file is read and checked whole before anything of the current layout goes.
     LayoutFileData data;
-    if (!IsLayoutPath(path) || !ReadLayoutFile(path, &data))
+    std::vector<TrackPiece*> built;
+    bool read = false;
+    WithoutThrowing([&] {
+        read = IsLayoutPath(path) && ReadLayoutFile(path, &data);
+        built.assign(data._tracks.size(), nullptr);
+    });
+    if (!read || built.size() != data._tracks.size())
         return;
     ClearLayout();
-    std::vector<TrackPiece*> built(data._tracks.size(), nullptr);
     for (size_t i = 0; i < data._tracks.size(); ++i) {
         built[i] = BuildPiece(data._tracks[i]);
-        if (built[i])
-            _trackLayout._pieces.Append(built[i]);
+        if (built[i] && !_trackLayout._pieces.Append(built[i])) {
+            g_serverInterface->RemoveObject(built[i]->_object);
+            delete built[i];
+            built[i] = nullptr;
+        }
     }
-    LinkPieces(data._tracks, built);
+    // Without memory for the index the pieces stay as built, unlinked.
+    WithoutThrowing([&] { LinkPieces(data._tracks, built); });
     for (const AccessoryRecord& record : data._accessories)
         _accessoryLayout.AddStored(static_cast<int32_t>(record._type), record._position, record._yaw);
     SendSetCash(data._header._cash);

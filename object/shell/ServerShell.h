@@ -45,6 +45,8 @@ public:
     // anything else is ignored like a file that cannot be opened.
     void SaveLayout(const char* path, const char* description, int32_t landscape, int32_t mode, float cash);
     void LoadLayout(const char* path);
+    // Writes the layout file; false when it could not be written whole.
+    bool WriteLayout(const char* path, const char* description, int32_t landscape, int32_t mode, float cash);
     // Stops the train, removes every car with its refund, then every piece and accessory.
     void ClearLayout();
 

@@ -144,6 +144,29 @@ TEST_F(HarnessTest, MissingOrMalformedWorldsAreRefused) {
     EXPECT_FALSE(harness.Running());
 }
 
+TEST_F(HarnessTest, RequestedWorldThatFailsLeavesNothingRunningAndDropsItsMessages) {
+    ServerHarness harness(Options());
+    harness.RequestWorld("worlds/none.dat");
+    EXPECT_TRUE(harness.Send(ClientMessage(58).DWord(1)));
+    harness.RunTicks(3);
+    EXPECT_FALSE(harness.Running());
+    EXPECT_EQ(harness.LastError(), "world not found: worlds/none.dat");
+    EXPECT_FALSE(harness.Send(ClientMessage(58).DWord(1))) << "no world is coming any more";
+    ASSERT_TRUE(harness.StartWorld("worlds/empty.dat")) << harness.LastError();
+    for (const std::string& line : harness.TakeConsoleLines())
+        EXPECT_EQ(line.find("client message"), std::string::npos)
+            << "the failed world's message was kept: " << line;
+}
+
+TEST_F(HarnessTest, GameFolderWithoutBinStartsNoWorld) {
+    HarnessOptions options = Options();
+    options._gameFolder = _game.Path("Saves");
+    ServerHarness harness(options);
+    EXPECT_FALSE(harness.StartWorld("worlds/empty.dat"));
+    EXPECT_NE(harness.LastError().find("cannot enter"), std::string::npos) << harness.LastError();
+    EXPECT_FALSE(harness.Running());
+}
+
 TEST_F(HarnessTest, WorkingDirectoryIsBinWhileTheHarnessLives) {
     auto before = std::filesystem::current_path();
     {

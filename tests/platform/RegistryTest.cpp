@@ -12,7 +12,7 @@ protected:
         setenv("FERROLAN_REGISTRY", (_folder / "registry.ini").c_str(), 1);
         platform::ResetForTests();
     }
-    void TearDown() override { unsetenv("FERROLAN_REGISTRY"); }
+    void TearDown() override { setenv("FERROLAN_REGISTRY", "/nonexistent/registry.ini", 1); }
 
     TempFolder _folder;
 };

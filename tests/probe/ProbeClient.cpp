@@ -6,7 +6,9 @@
 //     (100, 10) 20x20;
 //   - a marker 6x6 at the last press: yellow for a left press, cyan for a double click, blue
 //     for a right press;
-//   - the text "Probe" in white at (10, 60).
+//   - the text "Probe" in white at (10, 60);
+//   - in a world, first the 3-D view of a fixed camera at (0, 80, -160) looking down at the
+//     origin (pitch atan(1/2)), over the whole screen with the fields of view the game uses.
 // Commands (key bindings): 56 starts the world "worlds/probe.dat", 50 leaves it, 12 plays
 // "sounds/probe.wav", 9 shuts the engine down; each is logged.
 #include <cstdio>
@@ -124,8 +126,24 @@ public:
     }
 
     void OnServerMessage(uint8_t id, EngineMessage*) override { Log("server " + std::to_string(id)); }
-    void OnWorldEnter() override { Log("enter " + std::to_string(g_client->GetClientObject() != 0)); }
-    void OnWorldExit() override { Log("exit"); }
+    void OnWorldEnter() override {
+        Log("enter " + std::to_string(g_client->GetClientObject() != 0));
+        ObjectCreateRecord record{};
+        ResetCreateRecord(&record);
+        record._objectType = OBJTYPE_CAMERA;
+        record._position = Vector3(0, 80, -160);
+        g_client->EulerToRotation(&record._rotation, 0.4636476f, 0, 0);
+        _camera = g_client->CreateLocalObject(&record);
+        uint32_t w = 0, h = 0;
+        g_client->GetSurfaceDims(g_client->GetScreenSurface(), &w, &h);
+        g_client->SetCameraRect(_camera, 0, 0, 0, int32_t(w), int32_t(h));
+        g_client->SetCameraFOV(_camera, 0.7853982f, float(h) * 0.7853982f / float(w));
+    }
+    void OnWorldExit() override {
+        Log("exit");
+        g_client->RemoveObject(_camera);
+        _camera = 0;
+    }
 
     void OnFrameUpdate() override {
         ++_frames;
@@ -145,6 +163,9 @@ public:
         const SurfaceHandle screen = g_client->GetScreenSurface();
         g_client->ClearScreen(nullptr, 3, 0);
         g_client->Start3D();
+        if (_camera) {
+            g_client->RenderCamera(_camera);
+        }
         g_client->Begin2D();
         SurfaceRect corner{0, 0, 20, 20};
         g_client->FillRect(screen, &corner, _green);
@@ -175,6 +196,7 @@ private:
     FontHandle _font = 0;
     StringHandle _text = 0;
     SoundHandle _sound = 0;
+    ObjectHandle _camera = 0;
     Marker _marker;
     long _frames = 0;
 };

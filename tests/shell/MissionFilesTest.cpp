@@ -1,9 +1,6 @@
 // The mission log and the flag file as the shell reads them at world start.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 
 #include "object/flags/NavFlagFile.h"
 #include "object/shell/ServerShell.h"
+#include "tests/support/TempGameFolder.h"
 
 namespace {
 
@@ -53,22 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
 class GameFolderTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ferrolan-shell-XXXXXX";
-        _root = mkdtemp(pattern);
-        fs::create_directories(_root / "Bin");
-        fs::create_directories(_root / "scripts");
         _previous = fs::current_path();
-        fs::current_path(_root / "Bin");
+        fs::current_path(_game.Path("Bin"));
     }
-    void TearDown() override {
-        fs::current_path(_previous);
-        fs::remove_all(_root);
-    }
+    void TearDown() override { fs::current_path(_previous); }
     void WriteScript(const std::string& name, const std::string& text) {
-        std::ofstream(_root / "scripts" / name, std::ios::binary) << text;
+        _game.Write("scripts/" + name, text);
     }
 
-    fs::path _root;
+    TempGameFolder _game;
     fs::path _previous;
     ServerShell _shell;
 };

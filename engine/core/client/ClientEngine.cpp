@@ -22,7 +22,22 @@ ClientEngine::ClientEngine(Console* console, ResourceReader reader, ClientLink* 
       _mixer(
           reader, [this](const std::string& line) { Report(line); }, audioRate),
       _cursor(link) {
+    _world3D.SetResources(reader, [this](const std::string& line) { Report(line); });
     AddCommands();
+}
+
+void ClientEngine::SyncWorld() {
+    const WorldFile* world = _link->RunningWorld();
+    if (!world) {
+        _world3D.ClearWorld();
+        return;
+    }
+    std::string error;
+    if (!_world3D.HasWorld() && !_world3D.LoadWorld(*world, &error)) {
+        Report("The world's terrain cannot be made: " + error);
+    }
+    _link->VisibleObjects(&_mirror);
+    _world3D.MirrorObjects(_mirror, _link->ClientObject());
 }
 
 ClientEngine::~ClientEngine() = default;
@@ -126,6 +141,7 @@ LTRESULT ClientEngine::Start3D() {
 }
 
 LTRESULT ClientEngine::RenderCamera(ObjectHandle camera) {
+    _world3D.SetFarZ(_consoleCommands.Float("FarZ"));
     return _world3D.RenderCamera(camera, *_graphics.Screen());
 }
 

@@ -50,8 +50,14 @@ public:
     ClientWorld& World3D() { return _world3D; }
     // Prints a line on the engine console (echoed to stdout by the host).
     void Report(const std::string& line);
-    // Every local object goes when a world ends.
-    void EndWorld() { _world3D.RemoveAll(); }
+    // Every local object, the terrain and the copied objects go when a world ends.
+    void EndWorld() {
+        _world3D.RemoveAll();
+        _world3D.ClearWorld();
+    }
+    // Copies the running world's terrain (once per world) and its visible objects (each frame)
+    // into the 3-D side, which draws and picks them.
+    void SyncWorld();
 
     // --- ClientInterface -------------------------------------------------------------------
     SoundInterface* Sound() override { return &_mixer; }
@@ -160,6 +166,7 @@ private:
     Mixer _mixer;
     CommandBindings _bindings;
     ClientWorld _world3D;
+    std::vector<MirrorObject> _mirror;
     CursorPart _cursor;
     ClientRequests _requests;
     bool _shutdownLatched = false;

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/render/WorldMirror.h"
 #include "engine/sdk/Types.h"
 
 class Surface;
+struct WorldFile;
 
 class ClientLink {
 public:
@@ -25,6 +27,10 @@ public:
     virtual void Present(const Surface& screen) = 0;
     // Shows or hides the OS cursor over the window.
     virtual void ShowCursor(bool visible) = 0;
+    // The running world's file (nullptr when none) and its visible objects as they are now; the
+    // 3-D side copies them once a frame (ClientEngine::SyncWorld).
+    virtual const WorldFile* RunningWorld() { return nullptr; }
+    virtual void VisibleObjects(std::vector<MirrorObject>* objects) { objects->clear(); }
 
 protected:
     virtual ~ClientLink() = default;

@@ -11,6 +11,10 @@
 namespace {
 
 void FillRow(uint32_t* out, int32_t count, uint32_t pixel) {
+    if (pixel == 0) {
+        std::memset(out, 0, size_t(std::max(count, 0)) * sizeof(uint32_t)); // black: the screen's clear
+        return;
+    }
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i pixels = _mm_set1_epi32(int(pixel));

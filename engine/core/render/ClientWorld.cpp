@@ -3,9 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/client/Surface.h"
+
 namespace {
+
 constexpr uint16_t ANY_TYPE = 0xFFFF;
+constexpr int TERRAIN_BLOCK_CELLS = 16;
+constexpr float AMBIENT = 0.4f;
+constexpr float DIFFUSE = 0.6f;
+const Vector3 GRASS{0.30f, 0.56f, 0.22f};
+const Vector3 ROCK{0.52f, 0.47f, 0.40f};
+
+// The one light: from above, a little to the right and behind the default view.
+Vector3 LightDirection() {
+    const Vector3 towards{0.35f, 0.85f, -0.40f};
+    return towards * (1.0f / towards.Mag());
 }
+
+float Lighting(const Vector3& normal, const Vector3& light) {
+    return AMBIENT + DIFFUSE * std::max(0.0f, normal.Dot(light));
+}
+
+Vector3 Scaled(const Vector3& v, const Vector3& s) {
+    return {v.x * s.x, v.y * s.y, v.z * s.z};
+}
+
+} // namespace
 
 ClientWorld::ClientWorld() = default;
 
@@ -130,6 +153,7 @@ Vector3 ClientWorld::CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t 
         right = screenWidth;
         bottom = screenHeight;
     }
+    // The renderer projects with the same rectangle and pixel centres (see RenderCamera).
     const float width = float(std::max(right - left, 1)), height = float(std::max(bottom - top, 1));
     // Pixel centres mapped to [-1, 1], y up, on the plane one unit in front of the camera.
     const float nx = (float(x - left) + 0.5f) / width * 2.0f - 1.0f;
@@ -209,15 +233,362 @@ void ClientWorld::AdvanceParticles(double seconds) {
     }
 }
 
-bool ClientWorld::IntersectSegment(const IntersectQuery* query, IntersectResult* result) {
-    (void)query;
-    if (result) {
-        *result = IntersectResult();
-    }
-    return false;
+// --- The world ----------------------------------------------------------------------------------
+
+void ClientWorld::SetResources(ResourceReader reader, ProblemSink problems) {
+    _cache.SetReader(std::move(reader), std::move(problems));
+    _modelByName.clear();
 }
 
+const RenderModel* ClientWorld::ModelNamed(const std::string& name) {
+    auto found = _modelByName.find(name);
+    if (found != _modelByName.end()) {
+        return found->second;
+    }
+    const RenderModel* model = name.empty() ? nullptr : _cache.Model(name);
+    _modelByName.emplace(name, model);
+    return model;
+}
+
+bool ClientWorld::LoadWorld(const WorldFile& world, std::string* error) {
+    ClearWorld();
+    _sky = world._skyColour;
+    _hasWorld = true;
+    if (!_terrain.Build(world._terrain, error)) {
+        return false; // the world goes on without ground
+    }
+    PrepareTerrain();
+    return true;
+}
+
+void ClientWorld::ClearWorld() {
+    _hasWorld = false;
+    _terrain.Clear();
+    _terrainColours.clear();
+    _blocks.clear();
+    _scene.clear();
+    _player = 0;
+}
+
+// Lit colours per grid point (grass, turning to rock on steep ground) and the blocks of cells
+// that are culled as one.
+void ClientWorld::PrepareTerrain() {
+    const int sx = _terrain.SizeX(), sz = _terrain.SizeZ();
+    const float spacing = _terrain.Spacing();
+    const Vector3 light = LightDirection();
+    _terrainColours.resize(size_t(sx) * size_t(sz));
+    for (int j = 0; j < sz; ++j) {
+        for (int i = 0; i < sx; ++i) {
+            const float hx =
+                _terrain.Height(std::min(i + 1, sx - 1), j) - _terrain.Height(std::max(i - 1, 0), j);
+            const float hz =
+                _terrain.Height(i, std::min(j + 1, sz - 1)) - _terrain.Height(i, std::max(j - 1, 0));
+            Vector3 normal{-hx, 2.0f * spacing, -hz};
+            normal = normal * (1.0f / normal.Mag());
+            const float steep = std::clamp((0.95f - normal.y) * 5.0f, 0.0f, 1.0f);
+            const Vector3 colour = GRASS + (ROCK - GRASS) * steep;
+            const float k = Lighting(normal, light) * 255.0f;
+            _terrainColours[size_t(j) * size_t(sx) + size_t(i)] =
+                PackPixel(uint8_t(std::min(colour.x * k, 255.0f)), uint8_t(std::min(colour.y * k, 255.0f)),
+                          uint8_t(std::min(colour.z * k, 255.0f)));
+        }
+    }
+    for (int j0 = 0; j0 < sz - 1; j0 += TERRAIN_BLOCK_CELLS) {
+        for (int i0 = 0; i0 < sx - 1; i0 += TERRAIN_BLOCK_CELLS) {
+            TerrainBlock block{{},
+                               0.0f,
+                               i0,
+                               j0,
+                               std::min(i0 + TERRAIN_BLOCK_CELLS, sx - 1),
+                               std::min(j0 + TERRAIN_BLOCK_CELLS, sz - 1)};
+            float low = _terrain.Height(i0, j0), high = low;
+            for (int j = block._j0; j <= block._j1; ++j) {
+                for (int i = block._i0; i <= block._i1; ++i) {
+                    low = std::min(low, _terrain.Height(i, j));
+                    high = std::max(high, _terrain.Height(i, j));
+                }
+            }
+            const Vector3 a = _terrain.Point(block._i0, block._j0), b = _terrain.Point(block._i1, block._j1);
+            block._centre = {(a.x + b.x) * 0.5f, (low + high) * 0.5f, (a.z + b.z) * 0.5f};
+            block._radius = Vector3(b.x - a.x, high - low, b.z - a.z).Mag() * 0.5f;
+            _blocks.push_back(block);
+        }
+    }
+}
+
+void ClientWorld::MirrorObjects(const std::vector<MirrorObject>& objects, ObjectHandle player) {
+    _player = player;
+    _scene.resize(objects.size());
+    for (size_t k = 0; k < objects.size(); ++k) {
+        SceneObject& o = _scene[k];
+        o._state = objects[k];
+        const MirrorObject& s = o._state;
+        o._model = ModelNamed(s._modelFile);
+        const RenderTexture* skin = s._skin.empty() ? nullptr : _cache.Texture(s._skin);
+        o._skinColour = skin ? skin->_mean : Vector3(1.0f, 1.0f, 1.0f);
+        o._axes[0] = ServerMath::Rotate(s._rotation, {1.0f, 0.0f, 0.0f});
+        o._axes[1] = ServerMath::Rotate(s._rotation, {0.0f, 1.0f, 0.0f});
+        o._axes[2] = ServerMath::Rotate(s._rotation, {0.0f, 0.0f, 1.0f});
+        const Vector3 scale{std::fabs(s._scale.x), std::fabs(s._scale.y), std::fabs(s._scale.z)};
+        o._half = o._model ? Scaled(o._model->_halfExtents, scale) : s._dims;
+        const float largest = std::max({scale.x, scale.y, scale.z});
+        o._radius = o._model ? o._model->_radius * largest : o._half.Mag();
+        // The box's extent along each world axis bounds the turned box.
+        Vector3 extent;
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vector3 a = o._axes[axis] * (axis == 0 ? o._half.x : axis == 1 ? o._half.y : o._half.z);
+            extent += Vector3(std::fabs(a.x), std::fabs(a.y), std::fabs(a.z));
+        }
+        o._boxMin = s._position - extent;
+        o._boxMax = s._position + extent;
+        o._hittable = s._handle != player && (s._flags & OBJFLAG_VISIBLE) &&
+                      (s._flags & (OBJFLAG_SOLID | OBJFLAG_RAYHIT)) && o._half.Mag() > 0.0f;
+    }
+}
+
+// --- Segment tests ------------------------------------------------------------------------------
+
+namespace {
+
+// The part [enter, exit] of the segment inside an axis-aligned box; false when it misses.
+bool SlabTest(const Vector3& from, const Vector3& delta, const Vector3& low, const Vector3& high,
+              float* enter, float* exit, int* enterAxis) {
+    const float start[3] = {from.x, from.y, from.z}, step[3] = {delta.x, delta.y, delta.z};
+    const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
+    *enter = 0.0f;
+    *exit = 1.0f;
+    *enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(step[axis]) < 1e-30f) {
+            if (start[axis] < lo[axis] || start[axis] > hi[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float a = (lo[axis] - start[axis]) / step[axis], b = (hi[axis] - start[axis]) / step[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        if (a > *enter) {
+            *enter = a;
+            *enterAxis = axis;
+        }
+        *exit = std::min(*exit, b);
+        if (*enter > *exit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The object's turned box in its own frame. A segment that starts inside the box hits it at once.
+bool ClientWorld::HitObject(const SceneObject& o, const Vector3& from, const Vector3& delta, float* t,
+                            Vector3* normal) const {
+    float enter = 0.0f, exit = 1.0f;
+    int axis = -1;
+    if (!SlabTest(from, delta, o._boxMin, o._boxMax, &enter, &exit, &axis)) {
+        return false;
+    }
+    const Vector3 rel = from - o._state._position;
+    const Vector3 localFrom{rel.Dot(o._axes[0]), rel.Dot(o._axes[1]), rel.Dot(o._axes[2])};
+    const Vector3 localDelta{delta.Dot(o._axes[0]), delta.Dot(o._axes[1]), delta.Dot(o._axes[2])};
+    if (!SlabTest(localFrom, localDelta, -o._half, o._half, &enter, &exit, &axis)) {
+        return false;
+    }
+    *t = enter;
+    if (axis >= 0) {
+        const float side = (axis == 0   ? localDelta.x
+                            : axis == 1 ? localDelta.y
+                                        : localDelta.z) > 0
+                               ? -1.0f
+                               : 1.0f;
+        *normal = o._axes[axis] * side;
+    } else {
+        *normal = -delta * (1.0f / std::max(delta.Mag(), 1e-20f));
+    }
+    return true;
+}
+
+bool ClientWorld::IntersectSegment(const IntersectQuery* query, IntersectResult* result) {
+    if (!result) {
+        return false;
+    }
+    *result = IntersectResult();
+    if (!query) {
+        return false;
+    }
+    const Vector3 from = query->_from, delta = query->_to - query->_from;
+    float best = 2.0f;
+    IntersectResult hit;
+    if (query->_flags & INTERSECT_WORLD) {
+        float t = 0.0f;
+        int32_t polygon = 0;
+        Vector3 normal;
+        if (_terrain.Intersect(from, query->_to, &t, &polygon, &normal)) {
+            best = t;
+            hit._object = 0;
+            hit._polygonId = (query->_flags & INTERSECT_HPOLY) ? polygon : 0;
+            hit._normal = normal;
+        }
+    }
+    if (query->_flags & INTERSECT_OBJECTS) {
+        for (const SceneObject& o : _scene) {
+            float t = 0.0f;
+            Vector3 normal;
+            if (o._hittable && HitObject(o, from, delta, &t, &normal) && t < best) {
+                best = t;
+                hit._object = o._state._handle;
+                hit._polygonId = INTERSECT_NO_POLYGON;
+                hit._normal = normal;
+            }
+        }
+    }
+    if (best > 1.0f) {
+        return false;
+    }
+    hit._point = from + delta * best;
+    *result = hit;
+    return true;
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
 LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
-    (void)screen;
-    return Find(camera, OBJTYPE_CAMERA) ? LT_OK : LT_INVALIDPARAMS;
+    const LocalObject* c = Find(camera, OBJTYPE_CAMERA);
+    if (!c) {
+        return LT_INVALIDPARAMS;
+    }
+    RenderView view;
+    view._position = c->_position;
+    _math.GetRotationVectors(c->_rotation, &view._up, &view._right, &view._forward);
+    view._fovX = c->_fovX;
+    view._fovY = c->_fovY;
+    if (c->_fullscreen) {
+        view._rectRight = screen.Width();
+        view._rectBottom = screen.Height();
+    } else {
+        view._rectLeft = c->_left;
+        view._rectTop = c->_top;
+        view._rectRight = c->_right;
+        view._rectBottom = c->_bottom;
+    }
+    view._far = _farZ;
+    if (!_renderer.Begin(screen, view, _sky)) {
+        return LT_OK; // nothing of the rectangle is on the screen
+    }
+    DrawTerrain();
+    for (SceneObject& object : _scene) {
+        DrawObject(object);
+    }
+    DrawParticles();
+    return LT_OK;
+}
+
+void ClientWorld::DrawTerrain() {
+    if (_terrain.Empty()) {
+        return;
+    }
+    const int sx = _terrain.SizeX();
+    _scratch.resize(_terrainColours.size());
+    std::vector<uint8_t> done(_terrainColours.size(), 0);
+    auto vertex = [&](int i, int j) -> const ViewVertex& {
+        const size_t at = size_t(j) * size_t(sx) + size_t(i);
+        if (!done[at]) {
+            done[at] = 1;
+            ViewVertex& v = _scratch[at];
+            v._p = _renderer.ToView(_terrain.Point(i, j));
+            const uint32_t colour = _terrainColours[at];
+            v._r = float((colour >> 16) & 0xFF);
+            v._g = float((colour >> 8) & 0xFF);
+            v._b = float(colour & 0xFF);
+        }
+        return _scratch[at];
+    };
+    for (const TerrainBlock& block : _blocks) {
+        if (!_renderer.SphereVisible(block._centre, block._radius)) {
+            continue;
+        }
+        for (int j = block._j0; j < block._j1; ++j) {
+            for (int i = block._i0; i < block._i1; ++i) {
+                const ViewVertex &p00 = vertex(i, j), &p10 = vertex(i + 1, j), &p01 = vertex(i, j + 1),
+                                 &p11 = vertex(i + 1, j + 1);
+                _renderer.Triangle(p00, p10, p11, 1.0f, true);
+                _renderer.Triangle(p00, p11, p01, 1.0f, true);
+            }
+        }
+    }
+}
+
+void ClientWorld::DrawObject(SceneObject& o) {
+    const RenderModel* model = o._model;
+    if (!model || !(o._state._flags & OBJFLAG_VISIBLE) ||
+        !_renderer.SphereVisible(o._state._position, o._radius)) {
+        return;
+    }
+    // The hook sees the object's colour on a 0-255 scale and may change it for this draw only.
+    Vector3 tint{o._state._colour[0] * 255.0f, o._state._colour[1] * 255.0f, o._state._colour[2] * 255.0f};
+    if (_modelHook) {
+        ModelHookData data;
+        data._object = o._state._handle;
+        data._colour = &tint;
+        _modelHook(&data, _modelHookUser);
+    }
+    tint = tint * (1.0f / 255.0f);
+    const float alpha = o._state._colour[3];
+    // Model space to camera space: the object's turned and scaled axes seen by the camera.
+    const RenderView& view = _renderer.View();
+    Vector3 axes[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vector3 a = o._axes[k];
+        axes[k] = {a.Dot(view._right), a.Dot(view._up), a.Dot(view._forward)};
+    }
+    const Vector3 origin = _renderer.ToView(o._state._position);
+    const Vector3 s = o._state._scale;
+    _scratch.resize(model->_vertices.size());
+    for (size_t k = 0; k < model->_vertices.size(); ++k) {
+        const Vector3& v = model->_vertices[k];
+        _scratch[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+    }
+    // The light in the model's frame, so model-space normals can be used as they are.
+    const Vector3 light = LightDirection();
+    const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
+    for (const RenderTriangle& t : model->_triangles) {
+        const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
+        const float k = Lighting(t._normal, localLight) * 255.0f;
+        ViewVertex a = _scratch[t._vertices[0]], b = _scratch[t._vertices[1]], c = _scratch[t._vertices[2]];
+        a._r = b._r = c._r = base.x * tint.x * k;
+        a._g = b._g = c._g = base.y * tint.y * k;
+        a._b = b._b = c._b = base.z * tint.z * k;
+        // A mirrored scale turns the winding over.
+        const bool flipped = (s.x < 0) != (s.y < 0) != (s.z < 0);
+        _renderer.Triangle(a, flipped ? c : b, flipped ? b : c, alpha, true);
+    }
+}
+
+void ClientWorld::DrawParticles() {
+    struct Item {
+        float _depth;
+        Vector3 _centre;
+        const Particle* _particle;
+        const TextureFile* _texture;
+    };
+    std::vector<Item> items;
+    for (auto& [handle, object] : _objects) {
+        if (!object._particles) {
+            continue;
+        }
+        ParticleSystem& s = *object._particles;
+        const RenderTexture* texture = s._texture.empty() ? nullptr : _cache.Texture(s._texture);
+        for (const Particle* p = s._head._next; p != &s._head; p = p->_next) {
+            const Vector3 centre = _renderer.ToView(object._position + p->_position);
+            items.push_back({centre.z, centre, p, texture ? &texture->_file : nullptr});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a._depth > b._depth; });
+    for (const Item& item : items) {
+        _renderer.Billboard(item._centre, item._particle->_size, item._particle->_colour,
+                            item._particle->_alpha, item._texture);
+    }
 }

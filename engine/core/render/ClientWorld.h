@@ -1,7 +1,11 @@
-// The client's 3-D side: its local objects (cameras, particle systems), particles, segment
-// tests, the model hook and camera rendering. Objects, cameras and particles are kept here in
-// full; drawing the world (RenderCamera) and IntersectSegment are still stubs that draw nothing
-// and hit nothing, so a client runs its menus and its world frames safely meanwhile.
+// The client's 3-D side: its local objects (cameras, particle systems), particles, the world it
+// draws and picks (the world file's terrain and sky, and the server's visible objects as copied
+// each frame), segment tests, the model hook and camera rendering.
+//
+// Drawing a camera: the camera's rectangle is filled with the sky, then the terrain (Gouraud
+// shaded), every model object whose bounding sphere is in view (flat shaded, one light from above;
+// the model hook is called for each one drawn with its colour on a 0-255 scale and may change it
+// for that draw), then the particles as billboards, farthest first.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +13,23 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/ServerMath.h"
+#include "engine/core/WorldFile.h"
+#include "engine/core/client/ResourceReader.h"
+#include "engine/core/render/ModelCache.h"
+#include "engine/core/render/Renderer.h"
+#include "engine/core/render/Terrain.h"
+#include "engine/core/render/WorldMirror.h"
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Records.h"
 
 class Surface;
+
+// The far plane when FarZ is not set.
+constexpr float DEFAULT_FAR_Z = 10000.0f;
 
 // Local object handles come from their own range, so they never meet a server object's handle.
 constexpr ObjectHandle LOCAL_OBJECT_HANDLE_BASE = 0x80000000u;
@@ -52,18 +67,52 @@ public:
     // drops it when it runs out.
     void AdvanceParticles(double seconds);
 
+    // --- The world ---------------------------------------------------------------------------
+    // Where models and textures come from, and where problems with them are reported.
+    void SetResources(ResourceReader reader, ProblemSink problems);
+    // Takes the world file's terrain and sky; false with a message when the terrain cannot be
+    // made (the world is then drawn without ground).
+    bool LoadWorld(const WorldFile& world, std::string* error);
+    // At world end: the terrain and the copied objects go.
+    void ClearWorld();
+    bool HasWorld() const { return _hasWorld; }
+    const Terrain& Ground() const { return _terrain; }
+    // The server's visible objects as they are now. The player's body is never hit.
+    void MirrorObjects(const std::vector<MirrorObject>& objects, ObjectHandle player);
+    size_t MirroredCount() const { return _scene.size(); }
+    void SetFarZ(float farZ) { _farZ = farZ > 0.0f ? farZ : DEFAULT_FAR_Z; }
+
+    // The nearest hit of the segment: terrain (INTERSECT_WORLD; polygon id >= 0) or a hittable
+    // object's box (INTERSECT_OBJECTS; polygon id -1 and its handle). A miss leaves the result
+    // at its defaults.
     bool IntersectSegment(const IntersectQuery* query, IntersectResult* result);
     void SetModelHook(ModelHookFn hook, void* user) {
         _modelHook = hook;
         _modelHookUser = user;
     }
-    // Draws the world as the camera sees it into its rectangle of the screen. For now: checks
-    // the camera and draws nothing.
+    // Draws the world as the camera sees it into its rectangle of the screen.
     LTRESULT RenderCamera(ObjectHandle camera, Surface& screen);
+    int64_t TrianglesDrawn() const { return _renderer.TrianglesDrawn(); }
 
     ServerMath& Math() { return _math; }
 
 private:
+    struct SceneObject {
+        MirrorObject _state;
+        const RenderModel* _model = nullptr;
+        Vector3 _skinColour{1.0f, 1.0f, 1.0f};
+        Vector3 _axes[3]; // the object's right, up and forward in the world
+        Vector3 _half;    // half extents of its box, scaled
+        Vector3 _boxMin, _boxMax;
+        float _radius = 0.0f;
+        bool _hittable = false;
+    };
+    struct TerrainBlock {
+        Vector3 _centre;
+        float _radius = 0.0f;
+        int _i0 = 0, _j0 = 0, _i1 = 0, _j1 = 0; // cells [i0, i1) x [j0, j1)
+    };
+
     struct ParticleSystem {
         std::string _texture;
         float _gravity = 0.0f;
@@ -89,10 +138,30 @@ private:
     LocalObject* Find(ObjectHandle object, uint16_t type);
     const LocalObject* Find(ObjectHandle object, uint16_t type) const;
     static void FreeParticles(ParticleSystem& system);
+    void PrepareTerrain();
+    bool HitObject(const SceneObject& object, const Vector3& from, const Vector3& delta, float* t,
+                   Vector3* normal) const;
+    void DrawTerrain();
+    void DrawObject(SceneObject& object);
+    void DrawParticles();
+    const RenderModel* ModelNamed(const std::string& name);
 
     std::map<ObjectHandle, LocalObject> _objects;
     ObjectHandle _lastHandle = LOCAL_OBJECT_HANDLE_BASE;
     ServerMath _math;
     ModelHookFn _modelHook = nullptr;
     void* _modelHookUser = nullptr;
+
+    ModelCache _cache;
+    std::unordered_map<std::string, const RenderModel*> _modelByName; // names as given
+    bool _hasWorld = false;
+    Terrain _terrain;
+    Vector3 _sky{0.5f, 0.7f, 0.9f};
+    std::vector<uint32_t> _terrainColours; // lit, 0x00RRGGBB per grid point
+    std::vector<TerrainBlock> _blocks;
+    std::vector<SceneObject> _scene;
+    ObjectHandle _player = 0;
+    float _farZ = DEFAULT_FAR_Z;
+    Renderer _renderer;
+    std::vector<ViewVertex> _scratch; // camera-space vertices of what is being drawn
 };

@@ -236,6 +236,7 @@ void GameHost::Frame() {
     ApplyRequests(_client->TakeRequests());
     StepServer(seconds);
     DeliverServerMessages();
+    _client->SyncWorld();
     _client->World3D().AdvanceParticles(seconds);
     const std::vector<int16_t>& samples = _client->Sounds().MixSeconds(seconds);
     if (_audio) {
@@ -313,6 +314,7 @@ void GameHost::EnterWorld(const std::string& name) {
     }
     _tickCarry = 0.0;
     _inWorld = true;
+    _client->SyncWorld();
     _module->Shell()->OnWorldEnter();
     _module->Shell()->OnEngineEvent(ENGINE_EVENT_WORLD_LOADED, 0);
 }
@@ -378,10 +380,12 @@ LRESULT GameHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         _client->Shutdown();
         return 0;
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED_VALUE) {
+        // Every "hidden" is followed by a "restored", and neither comes twice in a row.
+        if (wParam == SIZE_MINIMIZED_VALUE && !_minimised) {
+            _minimised = true;
             _events.push_back(ENGINE_EVENT_APP_HIDDEN);
-        } else if (wParam == SIZE_RESTORED_VALUE && !_events.empty() &&
-                   _events.back() == ENGINE_EVENT_APP_HIDDEN) {
+        } else if (wParam == SIZE_RESTORED_VALUE && _minimised) {
+            _minimised = false;
             _events.push_back(ENGINE_EVENT_APP_RESTORED);
         }
         return 0;
@@ -421,6 +425,33 @@ bool GameHost::ObjectPlacement(ObjectHandle object, Vector3* position, Rotation*
 void GameHost::Present(const Surface& screen) {
     if (_window && screen.Width() > 0 && screen.Height() > 0) {
         platform::PresentPixels(_window, screen.Row(0), screen.Width(), screen.Height(), screen.Width());
+    }
+}
+
+const WorldFile* GameHost::RunningWorld() {
+    return _server.Running() ? &_server.CurrentWorld() : nullptr;
+}
+
+void GameHost::VisibleObjects(std::vector<MirrorObject>* objects) {
+    objects->clear();
+    if (!_server.Running()) {
+        return;
+    }
+    for (const EngineObject* object : _server.World().Objects()) {
+        if (!(object->_flags & OBJFLAG_VISIBLE)) {
+            continue;
+        }
+        MirrorObject& copy = objects->emplace_back();
+        copy._handle = object->_handle;
+        copy._flags = object->_flags;
+        copy._flags2 = object->_flags2;
+        copy._position = object->_position;
+        copy._rotation = object->_rotation;
+        copy._scale = object->_scale;
+        copy._dims = object->_dims;
+        std::copy(std::begin(object->_colour), std::end(object->_colour), copy._colour);
+        copy._modelFile = object->_modelFile;
+        copy._skin = object->_skins[0];
     }
 }
 

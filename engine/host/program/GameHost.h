@@ -56,6 +56,8 @@ public:
     bool ObjectPlacement(ObjectHandle object, Vector3* position, Rotation* rotation) override;
     void Present(const Surface& screen) override;
     void ShowCursor(bool visible) override;
+    const WorldFile* RunningWorld() override;
+    void VisibleObjects(std::vector<MirrorObject>* objects) override;
 
     // ScriptTarget.
     void MouseMove(int x, int y) override;
@@ -100,6 +102,7 @@ private:
     long _frame = 0;
     double _tickCarry = 0.0;
     bool _cursorHidden = false;
+    bool _minimised = false;
     std::vector<uint32_t> _events;         // engine events raised by the window, in order
     std::vector<SoundHandle> _worldSounds; // sounds the server started, stopped with its world
 };

@@ -48,3 +48,26 @@ bool WritePng(const Surface& surface, const std::string& file, std::string* erro
     }
     return true;
 }
+
+bool ReadPng(const std::string& file, Surface* surface, std::string* error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        *error = "cannot read \"" + file + "\"";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        *error = "cannot decode \"" + file + "\"";
+        return false;
+    }
+    surface->Resize(int32_t(image.width), int32_t(image.height));
+    for (int32_t y = 0; y < surface->Height(); ++y) {
+        const png_byte* row = bytes.data() + size_t(y) * size_t(image.width) * 3;
+        for (int32_t x = 0; x < surface->Width(); ++x) {
+            surface->Row(y)[x] = PackPixel(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+        }
+    }
+    return true;
+}

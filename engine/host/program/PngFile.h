@@ -6,3 +6,5 @@
 class Surface;
 
 bool WritePng(const Surface& surface, const std::string& file, std::string* error);
+// Reads a PNG file back into a surface (the alpha, if any, is dropped); false with a message.
+bool ReadPng(const std::string& file, Surface* surface, std::string* error);

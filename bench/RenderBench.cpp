@@ -1,0 +1,129 @@
+// The 3-D side's costs: a frame of a landscape (a 129x129 height field of hills round a flat
+// board) with 500 model objects of the game's own models and 200 smoke particles, at 640x480
+// (goal under 8 ms) and 1024x768 (goal under 16 ms), and 1,000 segment tests of the kind a mouse
+// move makes (goal under 20 us each).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/core/Resources.h"
+#include "engine/core/client/Surface.h"
+#include "engine/core/render/ClientWorld.h"
+
+namespace {
+
+const char* const MODELS[] = {"models/10_0_straight_dim.ltb", "models/0_31l.ltb",
+                              "models/280_engine.ltb",        "models/ht9_coach.ltb",
+                              "models/280_tanker.ltb",        "models/flag.ltb"};
+
+// The bench scene: the camera stands where the player starts, looking over the board.
+struct Scene {
+    Resources _resources;
+    ClientWorld _world;
+    ObjectHandle _camera = 0;
+    bool _ready = false;
+
+    explicit Scene(int32_t width, int32_t height) {
+        _resources.AddArchive(std::filesystem::path(FERROLAN_BUILT_GAME_DIR) / "Data" / "Data.rez");
+        _world.SetResources(
+            [this](const std::string& name, std::vector<uint8_t>* bytes) {
+                std::string text;
+                if (!_resources.Read(name, &text)) {
+                    return false;
+                }
+                bytes->assign(text.begin(), text.end());
+                return true;
+            },
+            nullptr);
+        WorldFile world;
+        std::string error;
+        _ready =
+            ParseWorldFile("ferrolan-world 1\nterrain\nsize 129 129\nspacing 50\n"
+                           "generator hills seed 3 height 250 scale 1200\nboard 0 600 1400 1400 0\nend\n",
+                           &world, &error) &&
+            _world.LoadWorld(world, &error);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> across(-650.0f, 650.0f), along(-50.0f, 1250.0f),
+            turn(0.0f, 6.28f);
+        std::vector<MirrorObject> objects;
+        for (int k = 0; k < 500; ++k) {
+            MirrorObject o;
+            o._handle = ObjectHandle(100 + k);
+            o._flags = OBJFLAG_VISIBLE | OBJFLAG_SOLID;
+            o._position = {across(random), 6.0f, along(random)};
+            o._rotation = _world.Math().EulerToRotation(0, turn(random), 0);
+            o._modelFile = MODELS[k % 6];
+            o._skin = "textures/flag_red.dtx";
+            objects.push_back(o);
+        }
+        _world.MirrorObjects(objects, 0);
+        ObjectCreateRecord record{};
+        ResetCreateRecord(&record);
+        record._objectType = OBJTYPE_CAMERA;
+        _camera = _world.CreateLocalObject(&record);
+        _world.SetPlacement(_camera, {0, 96, -300}, _world.Math().EulerToRotation(0.25f, 0, 0));
+        _world.SetCameraRect(_camera, 0, 0, 0, width, height);
+        _world.SetCameraFOV(_camera, 0.7853982f, float(height) * 0.7853982f / float(width));
+        record._objectType = OBJTYPE_PARTICLES;
+        const ObjectHandle smoke = _world.CreateLocalObject(&record);
+        _world.SetupParticleSystem(smoke, "textures/smoke.dtx", 0, 0, 2.0f);
+        for (int k = 0; k < 200; ++k) {
+            Particle* p = _world.AddParticle(
+                smoke, {across(random) * 0.3f, 20.0f + float(k % 40), along(random) * 0.5f}, {0, 100, 0},
+                {200, 200, 200}, 3.0f);
+            p->_size = 2.0f + float(k % 40);
+            p->_alpha = 0.6f;
+        }
+    }
+};
+
+void Frame(benchmark::State& state, int32_t width, int32_t height) {
+    Scene scene(width, height);
+    if (!scene._ready) {
+        state.SkipWithError("the scene could not be built");
+        return;
+    }
+    Surface screen(width, height);
+    for (auto _ : state) {
+        scene._world.RenderCamera(scene._camera, screen);
+        benchmark::ClobberMemory();
+    }
+    state.counters["triangles"] = double(scene._world.TrianglesDrawn());
+}
+
+void LandscapeFrame640x480(benchmark::State& state) {
+    Frame(state, 640, 480);
+}
+BENCHMARK(LandscapeFrame640x480)->Unit(benchmark::kMillisecond);
+
+void LandscapeFrame1024x768(benchmark::State& state) {
+    Frame(state, 1024, 768);
+}
+BENCHMARK(LandscapeFrame1024x768)->Unit(benchmark::kMillisecond);
+
+// Mouse-move rays: from the point under the cursor away from the camera, 100000 times as long.
+void IntersectSegment1000(benchmark::State& state) {
+    Scene scene(640, 480);
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int32_t> x(0, 639), y(0, 479);
+    std::vector<IntersectQuery> queries(1000);
+    for (IntersectQuery& q : queries) {
+        q._from = scene._world.CameraPointToWorld(scene._camera, x(random), y(random), 640, 480);
+        q._to = q._from + (q._from - Vector3(0, 96, -300)) * 100000.0f;
+        q._flags = 7;
+    }
+    int64_t hits = 0;
+    for (auto _ : state) {
+        for (IntersectQuery& q : queries) {
+            IntersectResult r;
+            hits += scene._world.IntersectSegment(&q, &r) ? 1 : 0;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["hit share"] = double(hits) / double(state.iterations() * 1000);
+}
+BENCHMARK(IntersectSegment1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

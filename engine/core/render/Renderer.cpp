@@ -1,0 +1,276 @@
+#include "engine/core/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+inline uint32_t Channel(float c) {
+    return uint32_t(std::clamp(c, 0.0f, 255.0f));
+}
+
+inline uint32_t Pack(float r, float g, float b) {
+    return (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
+}
+
+ViewVertex Lerp(const ViewVertex& a, const ViewVertex& b, float t) {
+    ViewVertex v;
+    v._p = a._p + (b._p - a._p) * t;
+    v._r = a._r + (b._r - a._r) * t;
+    v._g = a._g + (b._g - a._g) * t;
+    v._b = a._b + (b._b - a._b) * t;
+    return v;
+}
+
+// Keeps the part of a convex polygon on the side of the plane z = limit given by `keepAbove`.
+int ClipZ(const ViewVertex* in, int count, ViewVertex* out, float limit, bool keepAbove) {
+    int made = 0;
+    for (int k = 0; k < count; ++k) {
+        const ViewVertex& a = in[k];
+        const ViewVertex& b = in[(k + 1) % count];
+        const bool aIn = keepAbove ? a._p.z >= limit : a._p.z <= limit;
+        const bool bIn = keepAbove ? b._p.z >= limit : b._p.z <= limit;
+        if (aIn) {
+            out[made++] = a;
+        }
+        if (aIn != bIn) {
+            out[made++] = Lerp(a, b, (limit - a._p.z) / (b._p.z - a._p.z));
+        }
+    }
+    return made;
+}
+
+} // namespace
+
+bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky) {
+    _screen = &screen;
+    _view = view;
+    _x0 = std::max(view._rectLeft, 0);
+    _y0 = std::max(view._rectTop, 0);
+    _x1 = std::min(view._rectRight, screen.Width());
+    _y1 = std::min(view._rectBottom, screen.Height());
+    if (_x0 >= _x1 || _y0 >= _y1) {
+        return false;
+    }
+    // The projection uses the whole rectangle, even where the screen cuts it off.
+    const float width = float(std::max(view._rectRight - view._rectLeft, 1));
+    const float height = float(std::max(view._rectBottom - view._rectTop, 1));
+    _tanX = std::tan(std::clamp(view._fovX, 0.01f, 3.1f) * 0.5f);
+    _tanY = std::tan(std::clamp(view._fovY, 0.01f, 3.1f) * 0.5f);
+    _scaleX = 0.5f * width / _tanX;
+    _scaleY = 0.5f * height / _tanY;
+    _centreX = float(view._rectLeft) + 0.5f * width;
+    _centreY = float(view._rectTop) + 0.5f * height;
+    _view._near = std::max(view._near, 0.01f);
+    _view._far = std::max(view._far, _view._near * 2.0f);
+
+    const size_t needed = size_t(screen.Width()) * size_t(screen.Height());
+    if (_depth.size() != needed) {
+        _depth.assign(needed, 0.0f);
+    }
+    _depthWidth = screen.Width();
+    const uint32_t skyPixel = Pack(sky.x * 255.0f, sky.y * 255.0f, sky.z * 255.0f);
+    for (int32_t y = _y0; y < _y1; ++y) {
+        std::fill(screen.Row(y) + _x0, screen.Row(y) + _x1, skyPixel);
+        std::fill(_depth.begin() + ptrdiff_t(y) * _depthWidth + _x0,
+                  _depth.begin() + ptrdiff_t(y) * _depthWidth + _x1, 0.0f);
+    }
+    _drawn = 0;
+    return true;
+}
+
+Vector3 Renderer::ToView(const Vector3& world) const {
+    const Vector3 d = world - _view._position;
+    return {d.Dot(_view._right), d.Dot(_view._up), d.Dot(_view._forward)};
+}
+
+bool Renderer::SphereVisible(const Vector3& centre, float radius) const {
+    const Vector3 p = ToView(centre);
+    if (p.z + radius < _view._near || p.z - radius > _view._far) {
+        return false;
+    }
+    // The four side planes through the eye; their normals are (1, 0, -tan) normalised and so on.
+    const float nx = 1.0f / std::sqrt(1.0f + _tanX * _tanX), ny = 1.0f / std::sqrt(1.0f + _tanY * _tanY);
+    if ((p.x - p.z * _tanX) * nx > radius || (-p.x - p.z * _tanX) * nx > radius) {
+        return false;
+    }
+    return !((p.y - p.z * _tanY) * ny > radius || (-p.y - p.z * _tanY) * ny > radius);
+}
+
+Renderer::ScreenVertex Renderer::Project(const ViewVertex& v) const {
+    const float w = 1.0f / v._p.z;
+    return {_centreX + v._p.x * _scaleX * w, _centreY - v._p.y * _scaleY * w, w, v._r, v._g, v._b};
+}
+
+void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, float alpha,
+                        bool cull) {
+    if (alpha <= 0.0f) {
+        return;
+    }
+    // Wound counter-clockwise seen from outside, so the cross product points away from a viewer
+    // who sees the front.
+    if (cull && (b._p - a._p).Cross(c._p - a._p).Dot(a._p) <= 0.0f) {
+        return;
+    }
+    const float near = _view._near, far = _view._far;
+    const float zMin = std::min({a._p.z, b._p.z, c._p.z}), zMax = std::max({a._p.z, b._p.z, c._p.z});
+    if (zMax < near || zMin > far) {
+        return;
+    }
+    if (zMin >= near && zMax <= far) {
+        Fill(Project(a), Project(b), Project(c), alpha);
+        return;
+    }
+    ViewVertex polygon[3] = {a, b, c}, nearClipped[4], clipped[5];
+    const int nearCount = ClipZ(polygon, 3, nearClipped, near, true);
+    const int count = ClipZ(nearClipped, nearCount, clipped, far, false);
+    if (count < 3) {
+        return;
+    }
+    const ScreenVertex first = Project(clipped[0]);
+    ScreenVertex previous = Project(clipped[1]);
+    for (int k = 2; k < count; ++k) {
+        const ScreenVertex next = Project(clipped[k]);
+        Fill(first, previous, next, alpha);
+        previous = next;
+    }
+}
+
+void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float alpha) {
+    const float area = (b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y);
+    if (std::fabs(area) < 1e-6f) {
+        return;
+    }
+    if (std::max({a._x, b._x, c._x}) < float(_x0) || std::min({a._x, b._x, c._x}) > float(_x1) ||
+        std::max({a._y, b._y, c._y}) < float(_y0) || std::min({a._y, b._y, c._y}) > float(_y1)) {
+        return;
+    }
+    // Attribute planes over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
+    const float inverseArea = 1.0f / area;
+    const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
+    auto ddx = [&](float va, float vb, float vc) {
+        return ((vb - va) * e2y - (vc - va) * e1y) * inverseArea;
+    };
+    auto ddy = [&](float va, float vb, float vc) {
+        return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
+    };
+    const float dwdx = ddx(a._w, b._w, c._w), dwdy = ddy(a._w, b._w, c._w);
+    const bool flat =
+        a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
+    const float drdx = ddx(a._r, b._r, c._r), drdy = ddy(a._r, b._r, c._r);
+    const float dgdx = ddx(a._g, b._g, c._g), dgdy = ddy(a._g, b._g, c._g);
+    const float dbdx = ddx(a._b, b._b, c._b), dbdy = ddy(a._b, b._b, c._b);
+    const uint32_t flatPixel = Pack(a._r, a._g, a._b);
+    const bool blend = alpha < 1.0f;
+    const uint32_t weight = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
+
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    std::sort(v, v + 3, [](const ScreenVertex* p, const ScreenVertex* q) { return p->_y < q->_y; });
+    const ScreenVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
+    const int32_t yStart = std::max(int32_t(std::ceil(top._y - 0.5f)), _y0);
+    const int32_t yEnd = std::min(int32_t(std::ceil(bottom._y - 0.5f)), _y1);
+    const float longSlope = (bottom._x - top._x) / (bottom._y - top._y);
+    const float upperSlope = mid._y > top._y ? (mid._x - top._x) / (mid._y - top._y) : 0.0f;
+    const float lowerSlope = bottom._y > mid._y ? (bottom._x - mid._x) / (bottom._y - mid._y) : 0.0f;
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        const float yc = float(y) + 0.5f;
+        const float xLong = top._x + (yc - top._y) * longSlope;
+        const float xShort =
+            yc < mid._y ? top._x + (yc - top._y) * upperSlope : mid._x + (yc - mid._y) * lowerSlope;
+        const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
+        const int32_t xStart = std::max(int32_t(std::ceil(left - 0.5f)), _x0);
+        const int32_t xEnd = std::min(int32_t(std::ceil(right - 0.5f)), _x1);
+        if (xStart >= xEnd) {
+            continue;
+        }
+        const float dx = float(xStart) + 0.5f - a._x, dy = yc - a._y;
+        float w = a._w + dwdx * dx + dwdy * dy;
+        uint32_t* pixel = _screen->Row(y) + xStart;
+        float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth + xStart;
+        if (flat && !blend) {
+            for (int32_t x = xStart; x < xEnd; ++x, ++pixel, ++depth, w += dwdx) {
+                if (w > *depth) {
+                    *depth = w;
+                    *pixel = flatPixel;
+                }
+            }
+            continue;
+        }
+        float r = a._r + drdx * dx + drdy * dy, g = a._g + dgdx * dx + dgdy * dy,
+              bl = a._b + dbdx * dx + dbdy * dy;
+        for (int32_t x = xStart; x < xEnd;
+             ++x, ++pixel, ++depth, w += dwdx, r += drdx, g += dgdx, bl += dbdx) {
+            if (w <= *depth) {
+                continue;
+            }
+            const uint32_t colour = flat ? flatPixel : Pack(r, g, bl);
+            if (blend) {
+                *pixel = BlendPixel(colour, *pixel, weight);
+            } else {
+                *depth = w;
+                *pixel = colour;
+            }
+        }
+    }
+    ++_drawn;
+}
+
+void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
+                         const TextureFile* texture) {
+    if (centre.z < _view._near || centre.z > _view._far || radius <= 0.0f || alpha <= 0.0f) {
+        return;
+    }
+    const float w = 1.0f / centre.z;
+    const float sx = _centreX + centre.x * _scaleX * w, sy = _centreY - centre.y * _scaleY * w;
+    const float rx = radius * _scaleX * w, ry = radius * _scaleY * w;
+    const int32_t xStart = std::max(int32_t(std::ceil(sx - rx - 0.5f)), _x0);
+    const int32_t xEnd = std::min(int32_t(std::ceil(sx + rx - 0.5f)), _x1);
+    const int32_t yStart = std::max(int32_t(std::ceil(sy - ry - 0.5f)), _y0);
+    const int32_t yEnd = std::min(int32_t(std::ceil(sy + ry - 0.5f)), _y1);
+    if (xStart >= xEnd || yStart >= yEnd) {
+        return;
+    }
+    const TextureFile& t = texture && texture->_width > 0 && texture->_height > 0 ? *texture : SoftDisc();
+    // Texel steps in 16.16 fixed point; colour and opacity as integer weights.
+    const int64_t du = int64_t(float(t._width) / (2.0f * rx) * 65536.0f);
+    const int64_t u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
+    const uint32_t cr = Channel(colour.x), cg = Channel(colour.y), cb = Channel(colour.z);
+    const uint32_t opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
+    const int64_t maxU = int64_t(t._width - 1) << 16;
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        const float v = (float(y) + 0.5f - (sy - ry)) / (2.0f * ry);
+        const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
+        const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
+        uint32_t* pixel = _screen->Row(y);
+        const float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth;
+        int64_t u = u0;
+        for (int32_t x = xStart; x < xEnd; ++x, u += du) {
+            const uint32_t texel = texels[std::clamp(u, int64_t(0), maxU) >> 16];
+            const uint32_t weight = ((texel >> 24) * opacity) >> 8;
+            if (weight == 0 || w <= depth[x]) {
+                continue;
+            }
+            const uint32_t src = ((cr * (texel & 0xFF)) >> 8) << 16 |
+                                 ((cg * ((texel >> 8) & 0xFF)) >> 8) << 8 |
+                                 ((cb * ((texel >> 16) & 0xFF)) >> 8);
+            pixel[x] = BlendPixel(src, pixel[x], weight + (weight >> 7));
+        }
+    }
+}
+
+// Particles without a texture: a white disc fading to its edge.
+const TextureFile& Renderer::SoftDisc() {
+    static const TextureFile disc = [] {
+        TextureFile t;
+        t._width = t._height = 32;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const float dx = (float(x) - 15.5f) / 16.0f, dy = (float(y) - 15.5f) / 16.0f;
+                const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+                t._pixels.push_back(0x00FFFFFFu | uint32_t(fade * 255.0f) << 24);
+            }
+        }
+        return t;
+    }();
+    return disc;
+}

@@ -1,0 +1,73 @@
+// The software renderer: z-buffered triangles into the screen surface, inside one camera's
+// rectangle. Triangles are clipped to the near and far planes in camera space, culled when they
+// face away (a triangle is wound counter-clockwise seen from outside), and filled at pixel centres
+// with flat or Gouraud colour. Depth is 1 / z, interpolated across the screen; a translucent
+// triangle blends and leaves the depth as it was. Billboards are screen-aligned squares of a
+// texture, depth-tested and blended.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/client/Surface.h"
+#include "engine/core/render/ModelCache.h"
+#include "engine/sdk/Types.h"
+
+// Where the camera stands and what it sees, in world units and screen pixels.
+struct RenderView {
+    Vector3 _position;
+    Vector3 _right{1, 0, 0}, _up{0, 1, 0}, _forward{0, 0, 1};
+    float _fovX = 0.7853982f, _fovY = 0.7853982f;
+    int32_t _rectLeft = 0, _rectTop = 0, _rectRight = 0, _rectBottom = 0; // right and bottom exclusive
+    float _near = 0.5f;
+    float _far = 10000.0f;
+};
+
+// A vertex in camera space with its colour (0-255 per channel).
+struct ViewVertex {
+    Vector3 _p;
+    float _r = 0, _g = 0, _b = 0;
+};
+
+class Renderer {
+public:
+    // Starts drawing a view into the screen: clips the rectangle to the screen, fills it with
+    // the sky colour (0-1) and clears its depth. False when nothing of it is on the screen.
+    bool Begin(Surface& screen, const RenderView& view, const Vector3& sky);
+
+    Vector3 ToView(const Vector3& world) const;
+    // Whether a sphere (world centre, radius) may be seen: the per-object frustum test.
+    bool SphereVisible(const Vector3& centre, float radius) const;
+    // One triangle in camera space. alpha < 1 blends and writes no depth. cull: skip it when
+    // it faces away.
+    void Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, float alpha, bool cull);
+    // A billboard centred at a camera-space point, radius in world units; colour 0-255,
+    // alpha 0-1, the texture's own alpha multiplied in (null: a soft disc).
+    void Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
+                   const TextureFile* texture);
+
+    // The projection of a camera-space point (z > 0) in screen pixels.
+    float ScreenX(const Vector3& p) const { return _centreX + p.x * _scaleX / p.z; }
+    float ScreenY(const Vector3& p) const { return _centreY - p.y * _scaleY / p.z; }
+    const RenderView& View() const { return _view; }
+
+    int64_t TrianglesDrawn() const { return _drawn; }
+
+private:
+    struct ScreenVertex {
+        float _x, _y, _w; // _w = 1 / z
+        float _r, _g, _b;
+    };
+    void Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float alpha);
+    ScreenVertex Project(const ViewVertex& v) const;
+    static const TextureFile& SoftDisc();
+
+    Surface* _screen = nullptr;
+    RenderView _view;
+    int32_t _x0 = 0, _y0 = 0, _x1 = 0, _y1 = 0; // clipped rectangle
+    float _centreX = 0, _centreY = 0, _scaleX = 1, _scaleY = 1;
+    float _tanX = 1, _tanY = 1;
+    std::vector<float> _depth; // 1 / z per screen pixel; 0 = nothing drawn
+    int32_t _depthWidth = 0;
+    int64_t _drawn = 0;
+};
