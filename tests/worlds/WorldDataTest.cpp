@@ -134,7 +134,8 @@ protected:
 };
 
 TEST_P(Landscape, GroundLiesWhereTheClientPicksAndTheBoardAtTheBaseHeight) {
-    EXPECT_GE(_terrain.MinHeight(), _heights._minPlaceHeight) << _world << ": every click on the ground counts";
+    EXPECT_GE(_terrain.MinHeight(), _heights._minPlaceHeight)
+        << _world << ": every click on the ground counts";
     for (const TerrainBoard& board : _file._terrain._boards) {
         if (_heights._minPlaceHeight > -100000.0f)
             EXPECT_NEAR(BoardHeight(board), _heights._baseHeight, 0.01f) << _world;
@@ -162,9 +163,10 @@ TEST_P(Landscape, BoardIsFlatEnoughForTrackAndRoomyEnoughForLoops) {
     }
 }
 
-TEST_P(Landscape, FlagsStandOnTheBoard) {
-    if (GetParam() == 0)
-        GTEST_SKIP() << "the tutorial has no flags";
+// The missions' landscapes (the tutorial has no flags).
+class MissionLandscape : public Landscape {};
+
+TEST_P(MissionLandscape, FlagsStandOnTheBoard) {
     const TerrainBoard& board = _file._terrain._boards[0];
     for (const Vector3& flag : ReadMissionFlags(GetParam())) {
         EXPECT_LT(std::fabs(flag.x - board._x), board._width * 0.5f - 50.0f) << _world;
@@ -177,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Worlds, Landscape, testing::Range(0, MISSION_RECORDS),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? std::string("Tutorial")
                                                     : "Mission" + std::to_string(info.param);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Worlds, MissionLandscape, testing::Range(1, MISSION_RECORDS),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Mission" + std::to_string(info.param);
                          });
 
 } // namespace
