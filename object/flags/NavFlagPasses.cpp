@@ -8,7 +8,7 @@
 #include "object/shell/ClientMessages.h"
 #include "object/shell/ServerShell.h"
 #include "object/trains/TrainCar.h"
-#include "object/trains/TrainSound.h"
+#include "object/shell/GameSound.h"
 
 namespace {
 

@@ -19,3 +19,6 @@ template <class WriteFields> void SendToAllClients(uint8_t id, WriteFields write
 
 // Sends MSG_NOTICE with the low 16 bits of code: the client shows that entry of its text table.
 void SendClientNotice(uint32_t code);
+
+// Sends MSG_CASH_DELTA: a positive amount is a charge, a negative one a refund.
+void SendCashDelta(float amount);

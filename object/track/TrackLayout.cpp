@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/sdk/ServerInterface.h"
+#include "object/shell/ClientMessages.h"
 #include "object/track/TrackSound.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/TrainManager.h"

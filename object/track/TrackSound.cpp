@@ -1,6 +1,6 @@
 #include "object/track/TrackSound.h"
 
-#include "object/trains/TrainSound.h"
+#include "object/shell/GameSound.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "object/track/TrackPiece.h"
 #include "object/trains/LTTrainObj.h"
 #include "object/trains/TrainManager.h"
-#include "object/trains/TrainSound.h"
+#include "object/shell/GameSound.h"
 
 namespace {
 

@@ -11,17 +11,13 @@
 #include "object/track/TrackPiece.h"
 #include "object/trains/LTTrainObj.h"
 #include "object/trains/TrainCar.h"
-#include "object/trains/TrainSound.h"
+#include "object/shell/GameSound.h"
 
 void DeleteVehicle(TrainCar* car) {
     if (car->_model)
         car->_model->_car = nullptr;
     car->_model = nullptr;
     delete car;
-}
-
-void SendCashDelta(float amount) {
-    SendToAllClients(MSG_CASH_DELTA, [amount](EngineMessage* message) { message->WriteFloat(amount); });
 }
 
 TrainManager::~TrainManager() {

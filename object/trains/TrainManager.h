@@ -56,5 +56,3 @@ private:
 
 // Deletes a vehicle that is no longer (or not yet) in the train, detaching its model object.
 void DeleteVehicle(TrainCar* car);
-// Sends MSG_CASH_DELTA with the amount to every client.
-void SendCashDelta(float amount);

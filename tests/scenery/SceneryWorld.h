@@ -32,6 +32,11 @@ protected:
         int32_t version = 0;
         ClassDefinition** classes = ObjectDLLSetup(&_classCount, _world.get(), &version);
         _world->SetClasses(classes, _classCount);
+        // The shell keeps the sound interface it is created with, as it is when the engine starts it.
+        CreateServerShellFn create = nullptr;
+        DeleteServerShellFn destroy = nullptr;
+        GetServerShellFunctions(&create, &destroy);
+        create(_world.get());
         std::string error;
         ASSERT_TRUE(_world->Begin(WorldFile{}, &error)) << error;
     }

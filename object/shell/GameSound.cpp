@@ -1,9 +1,10 @@
-#include "object/trains/TrainSound.h"
+#include "object/shell/GameSound.h"
 
 #include <cstdio>
 
 #include "engine/sdk/Records.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/shell/Exports.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr uint32_t GAME_SOUND_FLAGS = 0x1240;
 } // namespace
 
 void PlayGameSound(const char* file, uint8_t priority, uint8_t volume) {
+    if (!g_soundInterface)
+        return;
     PlaySoundRecord record;
     ResetSoundRecord(&record);
     record._flags = GAME_SOUND_FLAGS;
@@ -19,5 +22,5 @@ void PlayGameSound(const char* file, uint8_t priority, uint8_t volume) {
     record._priority = priority;
     record._volume = volume;
     SoundHandle sound = 0;
-    g_serverInterface->Sound()->PlaySound(&record, &sound);
+    g_soundInterface->PlaySound(&record, &sound);
 }

@@ -1,7 +1,0 @@
-// The train's gameplay sounds: unattached, with the game's sound flags, a priority and a volume.
-#pragma once
-
-#include <cstdint>
-
-// Plays the file; an empty name still asks the engine, which then plays nothing.
-void PlayGameSound(const char* file, uint8_t priority, uint8_t volume);
