@@ -24,7 +24,7 @@ struct Scene {
     ObjectHandle _camera = 0;
     bool _ready = false;
 
-    explicit Scene(int32_t width, int32_t height) {
+    Scene(int32_t width, int32_t height, int particles = 200, int models = 500) {
         _resources.AddArchive(std::filesystem::path(FERROLAN_BUILT_GAME_DIR) / "Data" / "Data.rez");
         _world.SetResources(
             [this](const std::string& name, std::vector<uint8_t>* bytes) {
@@ -47,7 +47,7 @@ struct Scene {
         std::uniform_real_distribution<float> across(-650.0f, 650.0f), along(-50.0f, 1250.0f),
             turn(0.0f, 6.28f);
         std::vector<MirrorObject> objects;
-        for (int k = 0; k < 500; ++k) {
+        for (int k = 0; k < models; ++k) {
             MirrorObject o;
             o._handle = ObjectHandle(100 + k);
             o._flags = OBJFLAG_VISIBLE | OBJFLAG_SOLID;
@@ -68,7 +68,7 @@ struct Scene {
         record._objectType = OBJTYPE_PARTICLES;
         const ObjectHandle smoke = _world.CreateLocalObject(&record);
         _world.SetupParticleSystem(smoke, "textures/smoke.dtx", 0, 0, 2.0f);
-        for (int k = 0; k < 200; ++k) {
+        for (int k = 0; k < particles; ++k) {
             Particle* p = _world.AddParticle(
                 smoke, {across(random) * 0.3f, 20.0f + float(k % 40), along(random) * 0.5f}, {0, 100, 0},
                 {200, 200, 200}, 3.0f);
@@ -78,8 +78,10 @@ struct Scene {
     }
 };
 
+// Arguments: the number of particles and of model objects (200 and 500 are the scene measured
+// against the goals; the others show where the time goes).
 void Frame(benchmark::State& state, int32_t width, int32_t height) {
-    Scene scene(width, height);
+    Scene scene(width, height, int(state.range(0)), int(state.range(1)));
     if (!scene._ready) {
         state.SkipWithError("the scene could not be built");
         return;
@@ -95,12 +97,20 @@ void Frame(benchmark::State& state, int32_t width, int32_t height) {
 void LandscapeFrame640x480(benchmark::State& state) {
     Frame(state, 640, 480);
 }
-BENCHMARK(LandscapeFrame640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(LandscapeFrame640x480)
+    ->Args({200, 500})
+    ->Args({0, 500})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void LandscapeFrame1024x768(benchmark::State& state) {
     Frame(state, 1024, 768);
 }
-BENCHMARK(LandscapeFrame1024x768)->Unit(benchmark::kMillisecond);
+BENCHMARK(LandscapeFrame1024x768)
+    ->Args({200, 500})
+    ->Args({0, 500})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // Mouse-move rays: from the point under the cursor away from the camera, 100000 times as long.
 void IntersectSegment1000(benchmark::State& state) {

@@ -554,16 +554,21 @@ void ClientWorld::DrawObject(SceneObject& o) {
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
+    // A mirrored scale turns the winding over.
+    const bool flipped = (s.x < 0) != (s.y < 0) != (s.z < 0);
     for (const RenderTriangle& t : model->_triangles) {
+        const Vector3 &pa = _scratch[t._vertices[0]]._p, &pb = _scratch[t._vertices[1]]._p,
+                      &pc = _scratch[t._vertices[2]]._p;
+        // Faces turned away are dropped before any colour is worked out.
+        if (((pb - pa).Cross(pc - pa).Dot(pa) > 0.0f) == flipped) {
+            continue;
+        }
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
         const float k = Lighting(t._normal, localLight) * 255.0f;
-        ViewVertex a = _scratch[t._vertices[0]], b = _scratch[t._vertices[1]], c = _scratch[t._vertices[2]];
-        a._r = b._r = c._r = base.x * tint.x * k;
-        a._g = b._g = c._g = base.y * tint.y * k;
-        a._b = b._b = c._b = base.z * tint.z * k;
-        // A mirrored scale turns the winding over.
-        const bool flipped = (s.x < 0) != (s.y < 0) != (s.z < 0);
-        _renderer.Triangle(a, flipped ? c : b, flipped ? b : c, alpha, true);
+        ViewVertex a{pa, base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k}, b = a, c = a;
+        b._p = flipped ? pc : pb;
+        c._p = flipped ? pb : pc;
+        _renderer.Triangle(a, b, c, alpha, false);
     }
 }
 

@@ -5,6 +5,14 @@
 
 namespace {
 
+// The first whole number at or above v, kept within the screen's reach (std::ceil is a library
+// call without newer instruction sets, and the fill calls it on every row).
+inline int32_t Ceil(float v) {
+    v = std::clamp(v, -1e8f, 1e8f);
+    const int32_t i = int32_t(v);
+    return i + (float(i) < v ? 1 : 0);
+}
+
 inline uint32_t Channel(float c) {
     return uint32_t(std::clamp(c, 0.0f, 255.0f));
 }
@@ -141,8 +149,11 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
     if (std::fabs(area) < 1e-6f) {
         return;
     }
-    if (std::max({a._x, b._x, c._x}) < float(_x0) || std::min({a._x, b._x, c._x}) > float(_x1) ||
-        std::max({a._y, b._y, c._y}) < float(_y0) || std::min({a._y, b._y, c._y}) > float(_y1)) {
+    // No pixel centre inside the triangle's box (tiny or off-screen triangles): nothing to set up.
+    const float xLow = std::min({a._x, b._x, c._x}), xHigh = std::max({a._x, b._x, c._x});
+    const float yLow = std::min({a._y, b._y, c._y}), yHigh = std::max({a._y, b._y, c._y});
+    if (std::max(Ceil(xLow - 0.5f), _x0) >= std::min(Ceil(xHigh - 0.5f), _x1) ||
+        std::max(Ceil(yLow - 0.5f), _y0) >= std::min(Ceil(yHigh - 0.5f), _y1)) {
         return;
     }
     // Attribute planes over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
@@ -167,8 +178,8 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
     const ScreenVertex* v[3] = {&a, &b, &c};
     std::sort(v, v + 3, [](const ScreenVertex* p, const ScreenVertex* q) { return p->_y < q->_y; });
     const ScreenVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
-    const int32_t yStart = std::max(int32_t(std::ceil(top._y - 0.5f)), _y0);
-    const int32_t yEnd = std::min(int32_t(std::ceil(bottom._y - 0.5f)), _y1);
+    const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
+    const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
     const float longSlope = (bottom._x - top._x) / (bottom._y - top._y);
     const float upperSlope = mid._y > top._y ? (mid._x - top._x) / (mid._y - top._y) : 0.0f;
     const float lowerSlope = bottom._y > mid._y ? (bottom._x - mid._x) / (bottom._y - mid._y) : 0.0f;
@@ -178,8 +189,8 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
         const float xShort =
             yc < mid._y ? top._x + (yc - top._y) * upperSlope : mid._x + (yc - mid._y) * lowerSlope;
         const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
-        const int32_t xStart = std::max(int32_t(std::ceil(left - 0.5f)), _x0);
-        const int32_t xEnd = std::min(int32_t(std::ceil(right - 0.5f)), _x1);
+        const int32_t xStart = std::max(Ceil(left - 0.5f), _x0);
+        const int32_t xEnd = std::min(Ceil(right - 0.5f), _x1);
         if (xStart >= xEnd) {
             continue;
         }
@@ -188,10 +199,30 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
         uint32_t* pixel = _screen->Row(y) + xStart;
         float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth + xStart;
         if (flat && !blend) {
-            for (int32_t x = xStart; x < xEnd; ++x, ++pixel, ++depth, w += dwdx) {
+            // Branch-free, so the compiler can do several pixels at once.
+            const int32_t count = xEnd - xStart;
+            for (int32_t k = 0; k < count; ++k) {
+                const float at = w + dwdx * float(k);
+                const bool nearer = at > depth[k];
+                depth[k] = nearer ? at : depth[k];
+                pixel[k] = nearer ? flatPixel : pixel[k];
+            }
+            continue;
+        }
+        if (!flat && !blend) {
+            // Gouraud: the colour in 16.16 fixed point, clamped where the pixel centres reach
+            // just past the triangle's corners.
+            auto fixed = [](float v) { return int32_t(std::clamp(v, -1.0f, 256.0f) * 65536.0f); };
+            int32_t r = fixed(a._r + drdx * dx + drdy * dy), g = fixed(a._g + dgdx * dx + dgdy * dy),
+                    bl = fixed(a._b + dbdx * dx + dbdy * dy);
+            const int32_t dr = int32_t(drdx * 65536.0f), dg = int32_t(dgdx * 65536.0f),
+                          db = int32_t(dbdx * 65536.0f);
+            for (int32_t x = xStart; x < xEnd; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, bl += db) {
                 if (w > *depth) {
                     *depth = w;
-                    *pixel = flatPixel;
+                    *pixel = uint32_t(std::clamp(r >> 16, 0, 255)) << 16 |
+                             uint32_t(std::clamp(g >> 16, 0, 255)) << 8 |
+                             uint32_t(std::clamp(bl >> 16, 0, 255));
                 }
             }
             continue;
@@ -200,15 +231,8 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
               bl = a._b + dbdx * dx + dbdy * dy;
         for (int32_t x = xStart; x < xEnd;
              ++x, ++pixel, ++depth, w += dwdx, r += drdx, g += dgdx, bl += dbdx) {
-            if (w <= *depth) {
-                continue;
-            }
-            const uint32_t colour = flat ? flatPixel : Pack(r, g, bl);
-            if (blend) {
-                *pixel = BlendPixel(colour, *pixel, weight);
-            } else {
-                *depth = w;
-                *pixel = colour;
+            if (w > *depth) {
+                *pixel = BlendPixel(flat ? flatPixel : Pack(r, g, bl), *pixel, weight);
             }
         }
     }
@@ -223,10 +247,10 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
     const float w = 1.0f / centre.z;
     const float sx = _centreX + centre.x * _scaleX * w, sy = _centreY - centre.y * _scaleY * w;
     const float rx = radius * _scaleX * w, ry = radius * _scaleY * w;
-    const int32_t xStart = std::max(int32_t(std::ceil(sx - rx - 0.5f)), _x0);
-    const int32_t xEnd = std::min(int32_t(std::ceil(sx + rx - 0.5f)), _x1);
-    const int32_t yStart = std::max(int32_t(std::ceil(sy - ry - 0.5f)), _y0);
-    const int32_t yEnd = std::min(int32_t(std::ceil(sy + ry - 0.5f)), _y1);
+    const int32_t xStart = std::max(Ceil(sx - rx - 0.5f), _x0);
+    const int32_t xEnd = std::min(Ceil(sx + rx - 0.5f), _x1);
+    const int32_t yStart = std::max(Ceil(sy - ry - 0.5f), _y0);
+    const int32_t yEnd = std::min(Ceil(sy + ry - 0.5f), _y1);
     if (xStart >= xEnd || yStart >= yEnd) {
         return;
     }
@@ -236,24 +260,45 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
     const int64_t u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
     const uint32_t cr = Channel(colour.x), cg = Channel(colour.y), cb = Channel(colour.z);
     const uint32_t opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
-    const int64_t maxU = int64_t(t._width - 1) << 16;
     for (int32_t y = yStart; y < yEnd; ++y) {
         const float v = (float(y) + 0.5f - (sy - ry)) / (2.0f * ry);
         const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
         const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
         uint32_t* pixel = _screen->Row(y);
         const float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth;
-        int64_t u = u0;
-        for (int32_t x = xStart; x < xEnd; ++x, u += du) {
-            const uint32_t texel = texels[std::clamp(u, int64_t(0), maxU) >> 16];
+        // Only the part of the row whose texels can be seen.
+        uint32_t first = 0, last = t._width;
+        while (first < last && (texels[first] >> 24) == 0) {
+            ++first;
+        }
+        while (last > first && (texels[last - 1] >> 24) == 0) {
+            --last;
+        }
+        if (first == last) {
+            continue;
+        }
+        int32_t rowStart = xStart, rowEnd = xEnd;
+        if (du > 0) {
+            rowStart = std::max(xStart, xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
+            rowEnd = std::min(xEnd, xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
+        }
+        // The row's texels coloured and weighted once, then only looked up per pixel.
+        _billboardRow.resize(t._width);
+        for (uint32_t k = first; k < last; ++k) {
+            const uint32_t texel = texels[k];
             const uint32_t weight = ((texel >> 24) * opacity) >> 8;
-            if (weight == 0 || w <= depth[x]) {
-                continue;
-            }
             const uint32_t src = ((cr * (texel & 0xFF)) >> 8) << 16 |
                                  ((cg * ((texel >> 8) & 0xFF)) >> 8) << 8 |
                                  ((cb * ((texel >> 16) & 0xFF)) >> 8);
-            pixel[x] = BlendPixel(src, pixel[x], weight + (weight >> 7));
+            _billboardRow[k] = {src, weight + (weight >> 7)};
+        }
+        int64_t u = u0 + int64_t(rowStart - xStart) * du;
+        for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
+            const BillboardTexel& texel =
+                _billboardRow[size_t(std::clamp(u, int64_t(first) << 16, int64_t(last - 1) << 16) >> 16)];
+            if (texel._weight != 0 && w > depth[x]) {
+                pixel[x] = BlendPixel(texel._colour, pixel[x], texel._weight);
+            }
         }
     }
 }

@@ -67,7 +67,12 @@ private:
     int32_t _x0 = 0, _y0 = 0, _x1 = 0, _y1 = 0; // clipped rectangle
     float _centreX = 0, _centreY = 0, _scaleX = 1, _scaleY = 1;
     float _tanX = 1, _tanY = 1;
-    std::vector<float> _depth; // 1 / z per screen pixel; 0 = nothing drawn
+    struct BillboardTexel {
+        uint32_t _colour = 0;
+        uint32_t _weight = 0; // 0-256
+    };
+    std::vector<BillboardTexel> _billboardRow; // one texture row as a billboard draws it
+    std::vector<float> _depth;                 // 1 / z per screen pixel; 0 = nothing drawn
     int32_t _depthWidth = 0;
     int64_t _drawn = 0;
 };
