@@ -117,10 +117,11 @@ TEST_F(HostEndToEndTest, ProbeGetsMouseMessagesDrawsAndPlays) {
                                   "wait 2\n");
     ASSERT_EQ(RunHost("--script script.txt --size 320x240"), 0) << Log();
     EXPECT_TRUE(
-        InOrder({"ready 320 0", "event 4", "event 3", "mouse 0x200 5 5", "mouse 0x201 50 50",
-                 "mouse 0x202 50 50", "mouse 0x201 70 80", "mouse 0x202 70 80", "mouse 0x203 70 80",
-                 "mouse 0x202 70 80", "mouse 0x204 200 100", "mouse 0x200 -20 300", "mouse 0x205 -20 300",
-                 "command 12", "sound 0", "sound done", "command 9", "unloaded"}))
+        InOrder({"ready 320 0", "event 4 screen 320x240 block 20x20", "event 3 screen 320x240 block 20x20",
+                 "mouse 0x200 5 5", "mouse 0x201 50 50", "mouse 0x202 50 50", "mouse 0x201 70 80",
+                 "mouse 0x202 70 80", "mouse 0x203 70 80", "mouse 0x202 70 80", "mouse 0x204 200 100",
+                 "mouse 0x200 -20 300", "mouse 0x205 -20 300", "command 12", "sound 0", "sound done",
+                 "command 9", "unloaded"}))
         << Log();
 
     Picture shot;
@@ -157,10 +158,25 @@ TEST_F(HostEndToEndTest, ProbeGetsMouseMessagesDrawsAndPlays) {
     EXPECT_NE(config.find("HardwareCursor 0"), std::string::npos) << config;
 }
 
+TEST_F(HostEndToEndTest, RenderRestartTakesTheNewModeAtTheFrameBoundary) {
+    _game.Write("Bin/script.txt", "wait 2\nkey F6\nwait 2\nscreenshot shot.png\nquit\n");
+    ASSERT_EQ(RunHost("--script script.txt --size 320x240"), 0) << Log();
+    // Surfaces made before the restart (the probe's 20x20 block) survive it.
+    EXPECT_TRUE(InOrder({"command 53", "mode asked, screen still 320x240",
+                         "event 4 screen 320x240 block 20x20", "event 3 screen 400x300 block 20x20"}))
+        << Log();
+    Picture shot;
+    ASSERT_TRUE(ReadPng(_game.Path("Bin/shot.png").string(), &shot));
+    EXPECT_EQ(shot._width, 400);
+    EXPECT_EQ(shot._height, 300);
+    EXPECT_EQ(shot.At(105, 15), 0xFF7F7Fu);
+}
+
 TEST_F(HostEndToEndTest, ProbeStartsAndLeavesAWorld) {
     _game.Write("Bin/script.txt", "wait 2\nkey F5\nwait 5\nkey Escape\nwait 5\nquit\n");
     ASSERT_EQ(RunHost("--script script.txt"), 0) << Log();
-    EXPECT_TRUE(InOrder({"command 56", "start 0", "enter 1", "event 7", "command 50", "exit", "unloaded"}))
+    EXPECT_TRUE(InOrder({"command 56", "start 0", "enter 1", "event 7 screen 640x480 block 20x20",
+                         "command 50", "exit", "unloaded"}))
         << Log();
 }
 
@@ -219,7 +235,10 @@ TEST_F(HostEndToEndTest, RunsWithARealWindow) {
     for (const auto& [name, prefix] : displays) {
         std::remove(_game.Path("Bin/probe.log").c_str());
         ASSERT_EQ(RunHost("--script script.txt --size 400x300", prefix, true), 0) << name << "\n" << Log();
-        EXPECT_TRUE(InOrder({"ready 400 0", "mouse 0x201 30 40", "unloaded"})) << name << "\n" << Log();
+        EXPECT_TRUE(
+            InOrder({"ready 400 0", "event 3 screen 400x300 block 20x20", "mouse 0x201 30 40", "unloaded"}))
+            << name << "\n"
+            << Log();
         Picture shot;
         ASSERT_TRUE(ReadPng(_game.Path("Bin/shot.png").string(), &shot)) << name;
         EXPECT_EQ(shot._width, 400);

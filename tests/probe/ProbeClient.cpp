@@ -10,7 +10,7 @@
 //   - in a world, first the 3-D view of a fixed camera at (0, 80, -160) looking down at the
 //     origin (pitch atan(1/2)), over the whole screen with the fields of view the game uses.
 // Commands (key bindings): 56 starts the world "worlds/probe.dat", 50 leaves it, 12 plays
-// "sounds/probe.wav", 9 shuts the engine down; each is logged.
+// "sounds/probe.wav", 53 asks for a 400x300 display, 9 shuts the engine down; each is logged.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,7 +93,12 @@ public:
     }
 
     uint32_t OnEngineEvent(uint32_t event, uint32_t) override {
-        Log("event " + std::to_string(event));
+        uint32_t w = 0, h = 0;
+        g_client->GetSurfaceDims(g_client->GetScreenSurface(), &w, &h);
+        uint32_t pw = 0, ph = 0;
+        g_client->GetSurfaceDims(_block, &pw, &ph);
+        Log("event " + std::to_string(event) + " screen " + std::to_string(w) + "x" + std::to_string(h) +
+            " block " + std::to_string(pw) + "x" + std::to_string(ph));
         return event;
     }
 
@@ -119,6 +124,13 @@ public:
             SoundHandle sound = 0;
             Log("sound " + std::to_string(g_client->Sound()->PlaySound(&record, &sound)));
             _sound = sound;
+        } else if (command == 53) {
+            g_client->RunConsoleString("screenwidth 400");
+            g_client->RunConsoleString("screenheight 300");
+            g_client->RunConsoleString("RestartRender");
+            uint32_t w = 0, h = 0;
+            g_client->GetSurfaceDims(g_client->GetScreenSurface(), &w, &h);
+            Log("mode asked, screen still " + std::to_string(w) + "x" + std::to_string(h));
         } else if (command == 9) {
             g_client->Shutdown();
             g_client->Shutdown();
