@@ -247,6 +247,7 @@ void ClientWorld::AdvanceParticles(double seconds) {
 void ClientWorld::SetResources(ResourceReader reader, ProblemSink problems) {
     _cache.SetReader(std::move(reader), std::move(problems));
     _modelByName.clear();
+    _textureByName.clear();
 }
 
 const RenderModel* ClientWorld::ModelNamed(const std::string& name) {
@@ -257,6 +258,16 @@ const RenderModel* ClientWorld::ModelNamed(const std::string& name) {
     const RenderModel* model = name.empty() ? nullptr : _cache.Model(name);
     _modelByName.emplace(name, model);
     return model;
+}
+
+const RenderTexture* ClientWorld::TextureNamed(const std::string& name) {
+    auto found = _textureByName.find(name);
+    if (found != _textureByName.end()) {
+        return found->second;
+    }
+    const RenderTexture* texture = _cache.Texture(name);
+    _textureByName.emplace(name, texture);
+    return texture;
 }
 
 bool ClientWorld::LoadWorld(const WorldFile& world, std::string* error) {
@@ -335,7 +346,7 @@ void ClientWorld::MirrorObjects(const std::vector<MirrorObject>& objects, Object
         o._state = objects[k];
         const MirrorObject& s = o._state;
         o._model = ModelNamed(s._modelFile);
-        const RenderTexture* skin = s._skin.empty() ? nullptr : _cache.Texture(s._skin);
+        const RenderTexture* skin = s._skin.empty() ? nullptr : TextureNamed(s._skin);
         o._skinColour = skin ? skin->_mean : Vector3(1.0f, 1.0f, 1.0f);
         o._axes[0] = ServerMath::Rotate(s._rotation, {1.0f, 0.0f, 0.0f});
         o._axes[1] = ServerMath::Rotate(s._rotation, {0.0f, 1.0f, 0.0f});
@@ -528,21 +539,24 @@ void ClientWorld::DrawTerrain() {
         return;
     }
     const int sx = _terrain.SizeX();
+    // Only the points of blocks in view are moved into camera space and projected, once each.
     _scratch.resize(_terrainColours.size());
+    _projected.resize(_terrainColours.size());
     _terrainDone.assign(_terrainColours.size(), 0);
-    std::vector<uint8_t>& done = _terrainDone;
-    auto vertex = [&](int i, int j) -> const ViewVertex& {
+    auto prepare = [&](int i, int j) {
         const size_t at = size_t(j) * size_t(sx) + size_t(i);
-        if (!done[at]) {
-            done[at] = 1;
-            ViewVertex& v = _scratch[at];
-            v._p = _renderer.ToView(_terrain.Point(i, j));
-            const uint32_t colour = _terrainColours[at];
-            v._r = float((colour >> 16) & 0xFF);
-            v._g = float((colour >> 8) & 0xFF);
-            v._b = float(colour & 0xFF);
+        if (_terrainDone[at]) {
+            return at;
         }
-        return _scratch[at];
+        _terrainDone[at] = 1;
+        ViewVertex& v = _scratch[at];
+        v._p = _renderer.ToView(_terrain.Point(i, j));
+        const uint32_t colour = _terrainColours[at];
+        v._r = float((colour >> 16) & 0xFF);
+        v._g = float((colour >> 8) & 0xFF);
+        v._b = float(colour & 0xFF);
+        _projected[at] = _renderer.ProjectOne(v);
+        return at;
     };
     for (const TerrainBlock& block : _blocks) {
         if (!_renderer.SphereVisible(block._centre, block._radius)) {
@@ -550,10 +564,12 @@ void ClientWorld::DrawTerrain() {
         }
         for (int j = block._j0; j < block._j1; ++j) {
             for (int i = block._i0; i < block._i1; ++i) {
-                const ViewVertex &p00 = vertex(i, j), &p10 = vertex(i + 1, j), &p01 = vertex(i, j + 1),
-                                 &p11 = vertex(i + 1, j + 1);
-                _renderer.Triangle(p00, p10, p11, 1.0f, true);
-                _renderer.Triangle(p00, p11, p01, 1.0f, true);
+                const size_t p00 = prepare(i, j), p10 = prepare(i + 1, j), p01 = prepare(i, j + 1),
+                             p11 = prepare(i + 1, j + 1);
+                _renderer.MeshTriangle(_scratch[p00], _scratch[p10], _scratch[p11], _projected[p00],
+                                       _projected[p10], _projected[p11], nullptr, 1.0f);
+                _renderer.MeshTriangle(_scratch[p00], _scratch[p11], _scratch[p01], _projected[p00],
+                                       _projected[p11], _projected[p01], nullptr, 1.0f);
             }
         }
     }
@@ -598,21 +614,17 @@ void ClientWorld::DrawObject(SceneObject& o) {
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
+    _renderer.ProjectAll(_scratch, &_projected);
     // A mirrored scale turns the winding over.
     const bool flipped = (s.x < 0) != (s.y < 0) != (s.z < 0);
     for (const RenderTriangle& t : model->_triangles) {
-        const Vector3 &pa = _scratch[t._vertices[0]]._p, &pb = _scratch[t._vertices[1]]._p,
-                      &pc = _scratch[t._vertices[2]]._p;
-        // Faces turned away are dropped before any colour is worked out.
-        if (((pb - pa).Cross(pc - pa).Dot(pa) > 0.0f) == flipped) {
-            continue;
-        }
+        const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
+                       ic = t._vertices[flipped ? 1 : 2];
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
         const float k = Lighting(t._normal, localLight) * 255.0f;
-        ViewVertex a{pa, base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k}, b = a, c = a;
-        b._p = flipped ? pc : pb;
-        c._p = flipped ? pb : pc;
-        _renderer.Triangle(a, b, c, alpha, false);
+        const Vector3 colour{base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k};
+        _renderer.MeshTriangle(_scratch[ia], _scratch[ib], _scratch[ic], _projected[ia], _projected[ib],
+                               _projected[ic], &colour, alpha);
     }
 }
 
@@ -629,7 +641,7 @@ void ClientWorld::DrawParticles() {
             continue;
         }
         ParticleSystem& s = *object._particles;
-        const RenderTexture* texture = s._texture.empty() ? nullptr : _cache.Texture(s._texture);
+        const RenderTexture* texture = s._texture.empty() ? nullptr : TextureNamed(s._texture);
         for (const Particle* p = s._head._next; p != &s._head; p = p->_next) {
             const Vector3 centre = _renderer.ToView(object._position + p->_position);
             items.push_back({centre.z, centre, p, texture ? &texture->_file : nullptr});

@@ -144,7 +144,9 @@ private:
     void DrawTerrain();
     void DrawObject(SceneObject& object);
     void DrawParticles();
+    // The cache's answers by the names as given, so a frame's copy costs no name folding.
     const RenderModel* ModelNamed(const std::string& name);
+    const RenderTexture* TextureNamed(const std::string& name);
 
     std::map<ObjectHandle, LocalObject> _objects;
     ObjectHandle _lastHandle = LOCAL_OBJECT_HANDLE_BASE;
@@ -154,6 +156,7 @@ private:
 
     ModelCache _cache;
     std::unordered_map<std::string, const RenderModel*> _modelByName; // names as given
+    std::unordered_map<std::string, const RenderTexture*> _textureByName;
     bool _hasWorld = false;
     Terrain _terrain;
     Vector3 _sky{0.5f, 0.7f, 0.9f};
@@ -165,6 +168,7 @@ private:
     ObjectHandle _player = 0;
     float _farZ = DEFAULT_FAR_Z;
     Renderer _renderer;
-    std::vector<ViewVertex> _scratch;  // camera-space vertices of what is being drawn
-    std::vector<uint8_t> _terrainDone; // which terrain points _scratch holds this frame
+    std::vector<ViewVertex> _scratch;               // camera-space vertices of what is being drawn
+    std::vector<uint8_t> _terrainDone;              // which terrain points _scratch holds this frame
+    std::vector<Renderer::ScreenVertex> _projected; // _scratch on the screen
 };

@@ -108,7 +108,53 @@ bool Renderer::SphereVisible(const Vector3& centre, float radius) const {
 
 Renderer::ScreenVertex Renderer::Project(const ViewVertex& v) const {
     const float w = 1.0f / v._p.z;
-    return {_centreX + v._p.x * _scaleX * w, _centreY - v._p.y * _scaleY * w, w, v._r, v._g, v._b};
+    return {_centreX + v._p.x * _scaleX * w, _centreY - v._p.y * _scaleY * w, w, v._r, v._g, v._b, true};
+}
+
+Renderer::ScreenVertex Renderer::ProjectOne(const ViewVertex& v) const {
+    if (v._p.z >= _view._near && v._p.z <= _view._far) {
+        return Project(v);
+    }
+    ScreenVertex outside;
+    outside._inDepth = false;
+    return outside;
+}
+
+void Renderer::ProjectAll(const std::vector<ViewVertex>& vertices, std::vector<ScreenVertex>* out) const {
+    out->resize(vertices.size());
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        (*out)[k] = ProjectOne(vertices[k]);
+    }
+}
+
+void Renderer::MeshTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
+                            const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc,
+                            const Vector3* colour, float alpha) {
+    if (!(sa._inDepth && sb._inDepth && sc._inDepth)) {
+        // Near or beyond a clipping plane: clipped in camera space.
+        if (!colour) {
+            Triangle(a, b, c, alpha, true);
+            return;
+        }
+        ViewVertex ca{a._p, colour->x, colour->y, colour->z}, cb = ca, cc = ca;
+        cb._p = b._p;
+        cc._p = c._p;
+        Triangle(ca, cb, cc, alpha, true);
+        return;
+    }
+    // On the screen (y down) a face seen from the front runs clockwise.
+    if ((sb._x - sa._x) * (sc._y - sa._y) - (sc._x - sa._x) * (sb._y - sa._y) >= 0.0f || alpha <= 0.0f) {
+        return;
+    }
+    if (!colour) {
+        Fill(sa, sb, sc, alpha);
+        return;
+    }
+    ScreenVertex ta = sa, tb = sb, tc = sc;
+    ta._r = tb._r = tc._r = colour->x;
+    ta._g = tb._g = tc._g = colour->y;
+    ta._b = tb._b = tc._b = colour->z;
+    Fill(ta, tb, tc, alpha);
 }
 
 void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, float alpha,

@@ -60,11 +60,22 @@ public:
     int64_t TrianglesDrawn() const { return _drawn; }
     int64_t BillboardPixels() const { return _billboardPixels; }
 
-private:
+    // A vertex on the screen: pixels, 1 / z, colour 0-255; _inDepth when it lies between the
+    // near and far planes, so a triangle of three such vertices needs no clipping.
     struct ScreenVertex {
-        float _x, _y, _w; // _w = 1 / z
-        float _r, _g, _b;
+        float _x = 0, _y = 0, _w = 0;
+        float _r = 0, _g = 0, _b = 0;
+        bool _inDepth = false;
     };
+    // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
+    void ProjectAll(const std::vector<ViewVertex>& vertices, std::vector<ScreenVertex>* out) const;
+    ScreenVertex ProjectOne(const ViewVertex& v) const;
+    // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
+    // colour (colour null: the vertices' own). Faces turned away are dropped.
+    void MeshTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, const ScreenVertex& sa,
+                      const ScreenVertex& sb, const ScreenVertex& sc, const Vector3* colour, float alpha);
+
+private:
     void Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float alpha);
     ScreenVertex Project(const ViewVertex& v) const;
     static const TextureFile& SoftDisc();
