@@ -91,7 +91,8 @@ void Frame(benchmark::State& state, int32_t width, int32_t height) {
         scene._world.RenderCamera(scene._camera, screen);
         benchmark::ClobberMemory();
     }
-    state.counters["triangles"] = double(scene._world.TrianglesDrawn());
+    state.counters["triangles"] = double(scene._world.LastFrame().TrianglesDrawn());
+    state.counters["particle pixels"] = double(scene._world.LastFrame().BillboardPixels());
 }
 
 void LandscapeFrame640x480(benchmark::State& state) {

@@ -221,7 +221,7 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
     object->_handle = entry->_handle;
     object->_engineType = static_cast<uint8_t>(entry->_type);
     object->OnEngineMessage(ENGINE_MSG_INITIAL_UPDATE, nullptr, 0.0f);
-    return object;
+    return entry->_alive ? object : nullptr; // removed in its own INITIAL_UPDATE: no object to hand out
 }
 
 ObjectHandle ServerWorld::ObjectToHandle(BaseClass* object) {

@@ -152,9 +152,9 @@ TEST_F(HostEndToEndTest, ProbeGetsMouseMessagesDrawsAndPlays) {
     ASSERT_TRUE(ReadPng(_game.Path("Bin/shot2.png").string(), &shot));
     EXPECT_EQ(shot.At(72, 82), 0x00FFFFu); // the double-click marker
 
-    // The console variables the client set are kept for the next run.
+    // The console variables the client set are kept for the next run; the mode of --size is not.
     const std::string config = _game.Read("Bin/ferrolan.cfg").value_or("");
-    EXPECT_NE(config.find("screenwidth 320"), std::string::npos) << config;
+    EXPECT_NE(config.find("screenwidth 640"), std::string::npos) << config;
     EXPECT_NE(config.find("HardwareCursor 0"), std::string::npos) << config;
 }
 
@@ -170,6 +170,10 @@ TEST_F(HostEndToEndTest, RenderRestartTakesTheNewModeAtTheFrameBoundary) {
     EXPECT_EQ(shot._width, 400);
     EXPECT_EQ(shot._height, 300);
     EXPECT_EQ(shot.At(105, 15), 0xFF7F7Fu);
+    // The mode the client chose is kept for the next run, which starts in it.
+    EXPECT_NE(_game.Read("Bin/ferrolan.cfg").value_or("").find("screenwidth 400"), std::string::npos);
+    ASSERT_EQ(RunHost("--frames 2"), 0) << Log();
+    EXPECT_TRUE(InOrder({"ready 400 0"})) << Log();
 }
 
 TEST_F(HostEndToEndTest, ProbeStartsAndLeavesAWorld) {

@@ -126,6 +126,22 @@ TEST(MixerTest, FullVoicesReplaceTheOldestOneShotButNeverALoop) {
     EXPECT_EQ(result, LT_ERROR);
 }
 
+TEST(MixerTest, ClipsAtOtherRatesKeepTheirLength) {
+    Fixture f;
+    // 200 frames at 2000 Hz: a tenth of a second, 100 frames at the mixer's 1000 Hz.
+    f._files["sounds/fast.wav"] = EncodeWav16(std::vector<int16_t>(200, 100), 1, 2000);
+    const SoundHandle sound = f.Play("sounds/fast.wav", 0);
+    std::vector<int16_t> out(2 * 99);
+    f._mixer.Mix(out.data(), 99);
+    EXPECT_FALSE(f.Done(sound));
+    EXPECT_EQ(out[2 * 98], 100);
+    f._mixer.Mix(out.data(), 1);
+    EXPECT_TRUE(f.Done(sound));
+    // Seconds that do not fall on whole frames carry over to the next call.
+    EXPECT_EQ(f._mixer.MixSeconds(0.0015).size(), 2u);
+    EXPECT_EQ(f._mixer.MixSeconds(0.0015).size(), 4u);
+}
+
 TEST(MixerTest, WavDecodingOfFormatsAndDamage) {
     WavClip clip;
     std::string error;

@@ -130,6 +130,15 @@ TEST_F(ServerWorldTest, CreateObjectRunsPrecreateThenInitialUpdateAndNoUpdate) {
     EXPECT_EQ(_world.Find(handle)->_position, Vector3(1, 2, 3));
 }
 
+TEST_F(ServerWorldTest, ObjectRemovedInItsInitialUpdateIsNotHandedOut) {
+    g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
+        if (id == ENGINE_MSG_INITIAL_UPDATE)
+            _world.RemoveObject(self->_handle);
+    };
+    EXPECT_EQ(Create(), nullptr); // the memory is already gone when the call returns
+    EXPECT_EQ(_world.ObjectCount(), 0u);
+}
+
 TEST_F(ServerWorldTest, ObjectToHandleOfNullIsZero) {
     EXPECT_EQ(_world.ObjectToHandle(nullptr), 0u);
 }
@@ -349,7 +358,7 @@ TEST_F(ServerWorldTest, VelocityMovesTheObjectEachTickAndPositionsAreExact) {
     _world.Tick();
     _world.GetObjectPos(handle, &position);
     EXPECT_EQ(position, Vector3(0.1f, 0.2f, 0.3f));
-    _world.SetVelocity(handle, {0, 0, 100});  // moves again after coming to rest
+    _world.SetVelocity(handle, {0, 0, 100}); // moves again after coming to rest
     _world.Tick();
     _world.GetObjectPos(handle, &position);
     EXPECT_NEAR(position.z, 1.3f, 1e-5);

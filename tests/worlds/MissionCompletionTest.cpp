@@ -1,13 +1,14 @@
 // Every mission can be completed within its funds. Each mission's world is started through the
-// built Object module, a closed loop is laid past every flag by placement messages, and the
-// cheapest train that comes with a coupling rule (an engine and the coal car it demands) runs
-// round it until the server reports the mission complete. The client's side is played here:
+// built Object module, a closed loop is laid past every flag by placement messages, and a train
+// (the cheapest with a coupling rule, or the dearest) runs round it until the server reports the
+// mission complete. The client's side is played here:
 // the balance starts at the mission's funds, takes every cash delta, and is reported each tick.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/Messages.h"
@@ -19,9 +20,15 @@
 
 namespace {
 
-constexpr uint32_t VELLORAN_ENGINE = 0;
-constexpr uint32_t VELLORAN_COAL = 51; // the car the engine's coupling rule demands
-constexpr float CAR_REACH = 200.0f;    // a flag counts a vehicle this close
+// A train as the player buys it: the engine first, then the cars its coupling rule demands.
+struct TrainChoice {
+    const char* _name;
+    std::vector<uint32_t> _vehicles;
+};
+
+// The cheapest train that comes with a coupling rule (an engine and the coal car it demands,
+// 199.95) and the dearest train a player can start with (224.95).
+const TrainChoice TRAINS[] = {{"VelloranWithCoal", {0, 51}}, {"Ostrelle", {6}}};
 
 // The loop laid for each mission: straights on each half of a long side, straights on a short side.
 struct MissionLoop {
@@ -81,14 +88,19 @@ private:
     int _cashRefusals = 0;
 };
 
+void PrintTo(const TrainChoice& train, std::ostream* out) {
+    *out << train._name;
+}
+
 void PrintTo(const MissionLoop& loop, std::ostream* out) {
     *out << "mission " << loop._mission << " (" << loop._halfSide << ", " << loop._shortSide << ")";
 }
 
-class MissionCompletion : public testing::TestWithParam<MissionLoop> {};
+class MissionCompletion : public testing::TestWithParam<std::tuple<MissionLoop, TrainChoice>> {};
 
 TEST_P(MissionCompletion, LoopPastEveryFlagAndATrainFitTheFunds) {
-    const int mission = GetParam()._mission;
+    const auto& [loop, train] = GetParam();
+    const int mission = loop._mission;
     std::optional<std::vector<MissionRecord>> records = ReadMissionList();
     ASSERT_TRUE(records) << "the build installs scripts/missions.txt with 13 records";
     const MissionRecord& record = (*records)[size_t(mission)];
@@ -106,7 +118,7 @@ TEST_P(MissionCompletion, LoopPastEveryFlagAndATrainFitTheFunds) {
     // The track goes on the baseboard round its centre; the client sends only points on ground
     // flat enough for track.
     LoopPlanner planner(boardHeight);
-    PlanRectangleLoop(planner, GetParam()._halfSide, GetParam()._shortSide);
+    PlanRectangleLoop(planner, loop._halfSide, loop._shortSide);
     ASSERT_FALSE(planner.Failed()) << planner.Error();
     ASSERT_TRUE(planner.Closed());
 
@@ -127,11 +139,13 @@ TEST_P(MissionCompletion, LoopPastEveryFlagAndATrainFitTheFunds) {
         ASSERT_NEAR(laid.z, click._position.z, 0.01f) << "piece " << before;
     }
     const std::vector<ObjectView> track = run.Track();
-    run.Send(ClientMessage(MSG_BUY_ROLLING_STOCK).DWord(VELLORAN_ENGINE).Object(track[0]._handle));
-    run.Send(ClientMessage(MSG_BUY_ROLLING_STOCK).DWord(VELLORAN_COAL).Object(track[0]._handle));
-    for (int tick = 0; tick < 60; ++tick) // the step that opens the gap for the coal car
-        run.Tick();
-    ASSERT_EQ(run.Harness().ObjectsOfClass("LTTrainObj").size(), 2u) << "engine and coal car bought";
+    for (uint32_t vehicle : train._vehicles) {
+        run.Send(ClientMessage(MSG_BUY_ROLLING_STOCK).DWord(vehicle).Object(track[0]._handle));
+        for (int tick = 0; tick < 60; ++tick) // a car's step opens the gap behind the train
+            run.Tick();
+    }
+    ASSERT_EQ(run.Harness().ObjectsOfClass("LTTrainObj").size(), train._vehicles.size())
+        << "the train was bought";
     ASSERT_EQ(run.CashRefusals(), 0) << "the funds paid for the loop and the train";
 
     for (int step = 0; step < 10; ++step)
@@ -145,13 +159,17 @@ TEST_P(MissionCompletion, LoopPastEveryFlagAndATrainFitTheFunds) {
         run.Tick();
     EXPECT_EQ(run.Completions(), 1) << "mission " << mission << ": every flag turned green";
     EXPECT_GE(run.Cash(), 0.0f);
+    // Not a trivial budget: little more than the way round costs.
+    EXPECT_LT(funds, 1.5f * (funds - run.Cash())) << "mission " << mission;
     RecordProperty("funds", record._funds);
     RecordProperty("spent", std::to_string(funds - run.Cash()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionCompletion, testing::ValuesIn(LOOPS),
-                         [](const testing::TestParamInfo<MissionLoop>& info) {
-                             return "Mission" + std::to_string(info.param._mission);
+INSTANTIATE_TEST_SUITE_P(Missions, MissionCompletion,
+                         testing::Combine(testing::ValuesIn(LOOPS), testing::ValuesIn(TRAINS)),
+                         [](const testing::TestParamInfo<std::tuple<MissionLoop, TrainChoice>>& info) {
+                             return "Mission" + std::to_string(std::get<0>(info.param)._mission) + "With" +
+                                    std::get<1>(info.param)._name;
                          });
 
 } // namespace

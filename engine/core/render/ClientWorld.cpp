@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint16_t ANY_TYPE = 0xFFFF;
 constexpr int TERRAIN_BLOCK_CELLS = 16;
+constexpr float MIN_PIXEL_RADIUS = 0.5f;
 constexpr float AMBIENT = 0.4f;
 constexpr float DIFFUSE = 0.6f;
 const Vector3 GRASS{0.30f, 0.56f, 0.22f};
@@ -267,6 +268,7 @@ void ClientWorld::ClearWorld() {
     _terrainColours.clear();
     _blocks.clear();
     _scene.clear();
+    _anyHittable = false;
     _player = 0;
 }
 
@@ -318,6 +320,7 @@ void ClientWorld::PrepareTerrain() {
 
 void ClientWorld::MirrorObjects(const std::vector<MirrorObject>& objects, ObjectHandle player) {
     _player = player;
+    _anyHittable = false;
     _scene.resize(objects.size());
     for (size_t k = 0; k < objects.size(); ++k) {
         SceneObject& o = _scene[k];
@@ -343,6 +346,17 @@ void ClientWorld::MirrorObjects(const std::vector<MirrorObject>& objects, Object
         o._boxMax = s._position + extent;
         o._hittable = s._handle != player && (s._flags & OBJFLAG_VISIBLE) &&
                       (s._flags & (OBJFLAG_SOLID | OBJFLAG_RAYHIT)) && o._half.Mag() > 0.0f;
+        if (o._hittable) {
+            _hittableMin = _anyHittable ? Vector3(std::min(_hittableMin.x, o._boxMin.x),
+                                                  std::min(_hittableMin.y, o._boxMin.y),
+                                                  std::min(_hittableMin.z, o._boxMin.z))
+                                        : o._boxMin;
+            _hittableMax = _anyHittable ? Vector3(std::max(_hittableMax.x, o._boxMax.x),
+                                                  std::max(_hittableMax.y, o._boxMax.y),
+                                                  std::max(_hittableMax.z, o._boxMax.z))
+                                        : o._boxMax;
+            _anyHittable = true;
+        }
     }
 }
 
@@ -433,11 +447,23 @@ bool ClientWorld::IntersectSegment(const IntersectQuery* query, IntersectResult*
             hit._normal = normal;
         }
     }
-    if (query->_flags & INTERSECT_OBJECTS) {
+    float enter = 0.0f, exit = 1.0f;
+    int axis = 0;
+    // Only the part of the segment inside the objects' common box, and short of any ground hit,
+    // can hit an object; its box rules most objects out at once.
+    if ((query->_flags & INTERSECT_OBJECTS) && _anyHittable &&
+        SlabTest(from, delta, _hittableMin, _hittableMax, &enter, &exit, &axis)) {
+        const Vector3 a = from + delta * enter, b = from + delta * std::min(exit, best);
+        const Vector3 low{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+        const Vector3 high{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
         for (const SceneObject& o : _scene) {
+            if (!o._hittable || o._boxMin.x > high.x || o._boxMax.x < low.x || o._boxMin.y > high.y ||
+                o._boxMax.y < low.y || o._boxMin.z > high.z || o._boxMax.z < low.z) {
+                continue;
+            }
             float t = 0.0f;
             Vector3 normal;
-            if (o._hittable && HitObject(o, from, delta, &t, &normal) && t < best) {
+            if (HitObject(o, from, delta, &t, &normal) && t < best) {
                 best = t;
                 hit._object = o._state._handle;
                 hit._polygonId = INTERSECT_NO_POLYGON;
@@ -492,7 +518,8 @@ void ClientWorld::DrawTerrain() {
     }
     const int sx = _terrain.SizeX();
     _scratch.resize(_terrainColours.size());
-    std::vector<uint8_t> done(_terrainColours.size(), 0);
+    _terrainDone.assign(_terrainColours.size(), 0);
+    std::vector<uint8_t>& done = _terrainDone;
     auto vertex = [&](int i, int j) -> const ViewVertex& {
         const size_t at = size_t(j) * size_t(sx) + size_t(i);
         if (!done[at]) {
@@ -525,6 +552,11 @@ void ClientWorld::DrawObject(SceneObject& o) {
     const RenderModel* model = o._model;
     if (!model || !(o._state._flags & OBJFLAG_VISIBLE) ||
         !_renderer.SphereVisible(o._state._position, o._radius)) {
+        return;
+    }
+    // A model that would cover less than a pixel is not drawn at all.
+    const Vector3 centre = _renderer.ToView(o._state._position);
+    if (centre.z > o._radius && _renderer.PixelRadius(centre, o._radius) < MIN_PIXEL_RADIUS) {
         return;
     }
     // The hook sees the object's colour on a 0-255 scale and may change it for this draw only.

@@ -92,7 +92,7 @@ public:
     }
     // Draws the world as the camera sees it into its rectangle of the screen.
     LTRESULT RenderCamera(ObjectHandle camera, Surface& screen);
-    int64_t TrianglesDrawn() const { return _renderer.TrianglesDrawn(); }
+    const Renderer& LastFrame() const { return _renderer; }
 
     ServerMath& Math() { return _math; }
 
@@ -160,8 +160,11 @@ private:
     std::vector<uint32_t> _terrainColours; // lit, 0x00RRGGBB per grid point
     std::vector<TerrainBlock> _blocks;
     std::vector<SceneObject> _scene;
+    bool _anyHittable = false;
+    Vector3 _hittableMin, _hittableMax; // the box round every hittable object
     ObjectHandle _player = 0;
     float _farZ = DEFAULT_FAR_Z;
     Renderer _renderer;
-    std::vector<ViewVertex> _scratch; // camera-space vertices of what is being drawn
+    std::vector<ViewVertex> _scratch;  // camera-space vertices of what is being drawn
+    std::vector<uint8_t> _terrainDone; // which terrain points _scratch holds this frame
 };

@@ -84,6 +84,7 @@ bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky
                   _depth.begin() + ptrdiff_t(y) * _depthWidth + _x1, 0.0f);
     }
     _drawn = 0;
+    _billboardPixels = 0;
     return true;
 }
 
@@ -293,12 +294,12 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
             _billboardRow[k] = {src, weight + (weight >> 7)};
         }
         int64_t u = u0 + int64_t(rowStart - xStart) * du;
+        _billboardPixels += std::max(rowEnd - rowStart, 0);
         for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
             const BillboardTexel& texel =
                 _billboardRow[size_t(std::clamp(u, int64_t(first) << 16, int64_t(last - 1) << 16) >> 16)];
-            if (texel._weight != 0 && w > depth[x]) {
-                pixel[x] = BlendPixel(texel._colour, pixel[x], texel._weight);
-            }
+            // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
+            pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
         }
     }
 }

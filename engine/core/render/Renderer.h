@@ -6,6 +6,7 @@
 // texture, depth-tested and blended.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,9 +50,15 @@ public:
     // The projection of a camera-space point (z > 0) in screen pixels.
     float ScreenX(const Vector3& p) const { return _centreX + p.x * _scaleX / p.z; }
     float ScreenY(const Vector3& p) const { return _centreY - p.y * _scaleY / p.z; }
+    // How many pixels a sphere of this radius at a camera-space point spans, at most.
+    float PixelRadius(const Vector3& p, float radius) const {
+        return radius * std::max(_scaleX, _scaleY) / p.z;
+    }
     const RenderView& View() const { return _view; }
 
+    // What the last view cost: triangles that covered a pixel centre, and billboard pixels.
     int64_t TrianglesDrawn() const { return _drawn; }
+    int64_t BillboardPixels() const { return _billboardPixels; }
 
 private:
     struct ScreenVertex {
@@ -75,4 +82,5 @@ private:
     std::vector<float> _depth;                 // 1 / z per screen pixel; 0 = nothing drawn
     int32_t _depthWidth = 0;
     int64_t _drawn = 0;
+    int64_t _billboardPixels = 0;
 };

@@ -90,6 +90,9 @@ bool GameHost::Start(std::string* error) {
 
     _client->ConsoleCommands().Load(CONSOLE_CONFIG_FILE);
     if (_options._size) {
+        // --size is for this run: the kept mode comes back at the end unless the client changed it.
+        _keptSize = {_client->ConsoleCommands().Float("screenwidth"),
+                     _client->ConsoleCommands().Float("screenheight")};
         _client->ConsoleCommands().SetFloat("screenwidth", float(_options._size->first));
         _client->ConsoleCommands().SetFloat("screenheight", float(_options._size->second));
     }
@@ -172,7 +175,13 @@ void GameHost::Stop() {
     _module.reset();
     _server.EndWorld();
     if (_client) {
-        if (!_client->ConsoleCommands().Save(CONSOLE_CONFIG_FILE)) {
+        ClientConsole& console = _client->ConsoleCommands();
+        if (_options._size && console.Float("screenwidth") == float(_options._size->first) &&
+            console.Float("screenheight") == float(_options._size->second)) {
+            console.SetFloat("screenwidth", _keptSize.first);
+            console.SetFloat("screenheight", _keptSize.second);
+        }
+        if (!console.Save(CONSOLE_CONFIG_FILE)) {
             _console.Print("Could not save the console variables");
         }
         _client->Sounds().KillAll();

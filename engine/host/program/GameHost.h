@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Console.h"
@@ -103,6 +104,7 @@ private:
     double _tickCarry = 0.0;
     bool _cursorHidden = false;
     bool _minimised = false;
+    std::pair<float, float> _keptSize;     // the saved mode that --size stands in for
     std::vector<uint32_t> _events;         // engine events raised by the window, in order
     std::vector<SoundHandle> _worldSounds; // sounds the server started, stopped with its world
 };
