@@ -401,4 +401,18 @@ TEST_F(SceneTest, TheParticleWalkRunsFromOldestToNewestOverTheLiving) {
     EXPECT_EQ(walk(), (std::vector<float>{3.0f, 2.0f}));
 }
 
+TEST_F(SceneTest, PlacesThatAreNotNumbersHitNothingAndDrawNothing) {
+    const float nan = std::nanf("");
+    MirrorObject lost = Box(95, {nan, 5, 40});
+    _world.MirrorObjects({lost, Box(96, {0, 5, 60})}, 0);
+    bool hit = false;
+    EXPECT_EQ(Cast({0, 5, 0}, {0, 5, 200}, &hit)._object, 96u); // not the lost one at the start
+    EXPECT_TRUE(hit);
+    Cast({nan, 5, 0}, {0, 5, 200}, &hit);
+    EXPECT_FALSE(hit);
+    const ObjectHandle camera = Camera({0, nan, -200});
+    EXPECT_EQ(_world.RenderCamera(camera, _screen), LT_OK);
+    EXPECT_EQ(_screen.Pixel(80, 110), 0x336699u); // the sky only
+}
+
 } // namespace

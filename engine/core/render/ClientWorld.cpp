@@ -25,6 +25,14 @@ float Lighting(const Vector3& normal, const Vector3& light) {
     return AMBIENT + DIFFUSE * std::max(0.0f, normal.Dot(light));
 }
 
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const Rotation& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
+}
+
 Vector3 Scaled(const Vector3& v, const Vector3& s) {
     return {v.x * s.x, v.y * s.y, v.z * s.z};
 }
@@ -344,8 +352,9 @@ void ClientWorld::MirrorObjects(const std::vector<MirrorObject>& objects, Object
         }
         o._boxMin = s._position - extent;
         o._boxMax = s._position + extent;
-        o._hittable = s._handle != player && (s._flags & OBJFLAG_VISIBLE) &&
-                      (s._flags & (OBJFLAG_SOLID | OBJFLAG_RAYHIT)) && o._half.Mag() > 0.0f;
+        o._hittable = s._handle != player && (s._flags & OBJFLAG_VISIBLE) && Finite(o._boxMin) &&
+                      Finite(o._boxMax) && (s._flags & (OBJFLAG_SOLID | OBJFLAG_RAYHIT)) &&
+                      o._half.Mag() > 0.0f;
         if (o._hittable) {
             _hittableMin = _anyHittable ? Vector3(std::min(_hittableMin.x, o._boxMin.x),
                                                   std::min(_hittableMin.y, o._boxMin.y),
@@ -430,7 +439,7 @@ bool ClientWorld::IntersectSegment(const IntersectQuery* query, IntersectResult*
         return false;
     }
     *result = IntersectResult();
-    if (!query) {
+    if (!query || !Finite(query->_from) || !Finite(query->_to)) {
         return false;
     }
     const Vector3 from = query->_from, delta = query->_to - query->_from;
@@ -501,7 +510,9 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
         view._rectBottom = c->_bottom;
     }
     view._far = _farZ;
-    if (!_renderer.Begin(screen, view, _sky)) {
+    // A camera placed nowhere (not-a-number) shows the sky only.
+    const bool placed = Finite(view._position) && Finite(c->_rotation);
+    if (!_renderer.Begin(screen, view, _sky) || !placed) {
         return LT_OK; // nothing of the rectangle is on the screen
     }
     DrawTerrain();
@@ -550,7 +561,8 @@ void ClientWorld::DrawTerrain() {
 
 void ClientWorld::DrawObject(SceneObject& o) {
     const RenderModel* model = o._model;
-    if (!model || !(o._state._flags & OBJFLAG_VISIBLE) ||
+    if (!model || !(o._state._flags & OBJFLAG_VISIBLE) || !Finite(o._state._position) ||
+        !Finite(o._state._rotation) || !Finite(o._state._scale) ||
         !_renderer.SphereVisible(o._state._position, o._radius)) {
         return;
     }

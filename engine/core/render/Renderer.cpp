@@ -261,6 +261,8 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
     const int64_t u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
     const uint32_t cr = Channel(colour.x), cg = Channel(colour.y), cb = Channel(colour.z);
     const uint32_t opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
+    _billboardRow.resize(t._width);
+    uint32_t shadedRow = t._height; // none yet
     for (int32_t y = yStart; y < yEnd; ++y) {
         const float v = (float(y) + 0.5f - (sy - ry)) / (2.0f * ry);
         const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
@@ -283,21 +285,33 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
             rowStart = std::max(xStart, xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
             rowEnd = std::min(xEnd, xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
         }
-        // The row's texels coloured and weighted once, then only looked up per pixel.
-        _billboardRow.resize(t._width);
-        for (uint32_t k = first; k < last; ++k) {
-            const uint32_t texel = texels[k];
+        auto shade = [&](uint32_t texel) {
             const uint32_t weight = ((texel >> 24) * opacity) >> 8;
-            const uint32_t src = ((cr * (texel & 0xFF)) >> 8) << 16 |
-                                 ((cg * ((texel >> 8) & 0xFF)) >> 8) << 8 |
-                                 ((cb * ((texel >> 16) & 0xFF)) >> 8);
-            _billboardRow[k] = {src, weight + (weight >> 7)};
-        }
+            return BillboardTexel{((cr * (texel & 0xFF)) >> 8) << 16 |
+                                      ((cg * ((texel >> 8) & 0xFF)) >> 8) << 8 |
+                                      ((cb * ((texel >> 16) & 0xFF)) >> 8),
+                                  weight + (weight >> 7)};
+        };
         int64_t u = u0 + int64_t(rowStart - xStart) * du;
+        const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
         _billboardPixels += std::max(rowEnd - rowStart, 0);
+        if (rowEnd - rowStart < int32_t(last - first)) {
+            // Fewer pixels than texels: shade each pixel's texel as it comes.
+            for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
+                const BillboardTexel texel = shade(texels[std::clamp(u, uLow, uHigh) >> 16]);
+                pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
+            }
+            continue;
+        }
+        // The texture row shaded once (and again only when the row changes), then looked up.
+        if (ty != shadedRow) {
+            shadedRow = ty;
+            for (uint32_t k = first; k < last; ++k) {
+                _billboardRow[k] = shade(texels[k]);
+            }
+        }
         for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
-            const BillboardTexel& texel =
-                _billboardRow[size_t(std::clamp(u, int64_t(first) << 16, int64_t(last - 1) << 16) >> 16)];
+            const BillboardTexel& texel = _billboardRow[size_t(std::clamp(u, uLow, uHigh) >> 16)];
             // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
             pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
         }
