@@ -78,9 +78,10 @@ struct FuzzServer {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzServer server;
-    // The module's files live under its own folder; the fuzzer's corpus paths stay as given.
+    // The module's files live under its own folder; the fuzzer's corpus paths stay as given, so
+    // the folder is taken before the server's first set-up moves into its own.
     const std::filesystem::path previous = std::filesystem::current_path();
+    static FuzzServer server;
     ServerRunner& runner = server.Runner();
     size_t at = 0;
     for (size_t sent = 0; at + 2 <= size && sent < MAX_MESSAGES; ++sent) {

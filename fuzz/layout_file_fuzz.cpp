@@ -98,8 +98,10 @@ bool SentSetCash(const std::vector<QueuedMessage>& messages) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzServer server;
+    // Taken before the server's first set-up moves into its folder, so libFuzzer's relative
+    // corpus paths keep working.
     const fs::path previous = fs::current_path();
+    static FuzzServer server;
     fs::current_path(server._bin);
 
     server.Call([] { g_serverShell.LoadLayout(BASELINE); });

@@ -99,8 +99,9 @@ bool WorldReader::ReadTerrain() {
         } else if (key == "size") {
             if (!ReadFloats(line, 1, 2, values))
                 return false;
-            if (values[0] != static_cast<int>(values[0]) || values[1] != static_cast<int>(values[1]) ||
-                values[0] < 2 || values[1] < 2 || values[0] > WORLD_MAX_SIZE || values[1] > WORLD_MAX_SIZE)
+            // Range first: casting a float beyond int's range is undefined.
+            if (values[0] < 2 || values[1] < 2 || values[0] > WORLD_MAX_SIZE || values[1] > WORLD_MAX_SIZE ||
+                values[0] != static_cast<int>(values[0]) || values[1] != static_cast<int>(values[1]))
                 return Fail(line, "size must be whole numbers from 2 to " + std::to_string(WORLD_MAX_SIZE));
             if (heightsGiven)
                 return Fail(line, "'size' must come before 'heights'");
