@@ -93,6 +93,7 @@ void Frame(benchmark::State& state, int32_t width, int32_t height) {
     }
     state.counters["triangles"] = double(scene._world.LastFrame().TrianglesDrawn());
     state.counters["particle pixels"] = double(scene._world.LastFrame().BillboardPixels());
+    state.counters["triangle pixels"] = double(scene._world.LastFrame().FilledPixels());
 }
 
 void LandscapeFrame640x480(benchmark::State& state) {

@@ -85,6 +85,7 @@ bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky
     }
     _drawn = 0;
     _billboardPixels = 0;
+    _filledPixels = 0;
     return true;
 }
 
@@ -215,16 +216,25 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
     const float dwdx = ddx(a._w, b._w, c._w), dwdy = ddy(a._w, b._w, c._w);
     const bool flat =
         a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
-    const float drdx = ddx(a._r, b._r, c._r), drdy = ddy(a._r, b._r, c._r);
-    const float dgdx = ddx(a._g, b._g, c._g), dgdy = ddy(a._g, b._g, c._g);
-    const float dbdx = ddx(a._b, b._b, c._b), dbdy = ddy(a._b, b._b, c._b);
+    // Flat triangles (every model face) need no colour planes.
+    const float drdx = flat ? 0.0f : ddx(a._r, b._r, c._r), drdy = flat ? 0.0f : ddy(a._r, b._r, c._r);
+    const float dgdx = flat ? 0.0f : ddx(a._g, b._g, c._g), dgdy = flat ? 0.0f : ddy(a._g, b._g, c._g);
+    const float dbdx = flat ? 0.0f : ddx(a._b, b._b, c._b), dbdy = flat ? 0.0f : ddy(a._b, b._b, c._b);
     const uint32_t flatPixel = Pack(a._r, a._g, a._b);
     const bool blend = alpha < 1.0f;
     const uint32_t weight = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
 
-    const ScreenVertex* v[3] = {&a, &b, &c};
-    std::sort(v, v + 3, [](const ScreenVertex* p, const ScreenVertex* q) { return p->_y < q->_y; });
-    const ScreenVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
+    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c; // in order down the screen
+    if (v1->_y < v0->_y) {
+        std::swap(v0, v1);
+    }
+    if (v2->_y < v1->_y) {
+        std::swap(v1, v2);
+    }
+    if (v1->_y < v0->_y) {
+        std::swap(v0, v1);
+    }
+    const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
     const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
     const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
     const float longSlope = (bottom._x - top._x) / (bottom._y - top._y);
@@ -241,6 +251,7 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
         if (xStart >= xEnd) {
             continue;
         }
+        _filledPixels += xEnd - xStart;
         const float dx = float(xStart) + 0.5f - a._x, dy = yc - a._y;
         float w = a._w + dwdx * dx + dwdy * dy;
         uint32_t* pixel = _screen->Row(y) + xStart;

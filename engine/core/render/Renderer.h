@@ -56,9 +56,10 @@ public:
     }
     const RenderView& View() const { return _view; }
 
-    // What the last view cost: triangles that covered a pixel centre, and billboard pixels.
+    // What the last view cost: triangles that covered a pixel centre, their pixels, billboard pixels.
     int64_t TrianglesDrawn() const { return _drawn; }
     int64_t BillboardPixels() const { return _billboardPixels; }
+    int64_t FilledPixels() const { return _filledPixels; } // pixels triangles covered, hidden ones too
 
     // A vertex on the screen: pixels, 1 / z, colour 0-255; _inDepth when it lies between the
     // near and far planes, so a triangle of three such vertices needs no clipping.
@@ -94,4 +95,5 @@ private:
     int32_t _depthWidth = 0;
     int64_t _drawn = 0;
     int64_t _billboardPixels = 0;
+    int64_t _filledPixels = 0;
 };
