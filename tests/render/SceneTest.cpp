@@ -415,4 +415,16 @@ TEST_F(SceneTest, PlacesThatAreNotNumbersHitNothingAndDrawNothing) {
     EXPECT_EQ(_screen.Pixel(80, 110), 0x336699u); // the sky only
 }
 
+TEST_F(SceneTest, MirroredModelsShowTheirNearFaces) {
+    const ObjectHandle camera = Camera({0, 20, -200});
+    _world.MirrorObjects({Box(97, {0, 20, 0})}, 0);
+    _world.RenderCamera(camera, _screen);
+    const uint32_t plain = _screen.Pixel(80, 60);
+    MirrorObject mirrored = Box(97, {0, 20, 0});
+    mirrored._scale = {-1, 1, 1};
+    _world.MirrorObjects({mirrored}, 0);
+    _world.RenderCamera(camera, _screen);
+    EXPECT_EQ(_screen.Pixel(80, 60), plain); // not the far face seen from inside
+}
+
 } // namespace

@@ -616,7 +616,7 @@ void ClientWorld::DrawObject(SceneObject& o) {
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
     _renderer.ProjectAll(_scratch, &_projected);
     // A mirrored scale turns the winding over.
-    const bool flipped = (s.x < 0) != (s.y < 0) != (s.z < 0);
+    const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
     for (const RenderTriangle& t : model->_triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
