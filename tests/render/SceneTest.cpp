@@ -428,3 +428,27 @@ TEST_F(SceneTest, MirroredModelsShowTheirNearFaces) {
 }
 
 } // namespace
+
+// A billboard row is blended several pixels at a time: each pixel must take its own texel and
+// its own depth test, and keep no alpha byte.
+TEST_F(SceneTest, BillboardPixelsEachTakeTheirOwnTexelAndDepth) {
+    Renderer renderer;
+    RenderView view;
+    view._fovX = view._fovY = QUARTER_PI;
+    view._rectRight = 160;
+    view._rectBottom = 120;
+    ASSERT_TRUE(renderer.Begin(_screen, view, {0.5f, 0.5f, 0.5f}));
+    // A green wall nearer than the billboard over the screen left of x = 60.7.
+    renderer.Triangle({{-0.5f, -50, 5}, 0, 255, 0}, {{-0.5f, 50, 5}, 0, 255, 0}, {{-50, 0, 5}, 0, 255, 0},
+                      1.0f, false);
+    TextureFile halves; // an opaque red left half and an opaque blue right half
+    halves._width = 2;
+    halves._height = 1;
+    halves._pixels = {0xFF0000FFu, 0xFFFF0000u};
+    // 2 units at 10 ahead: x from 41.4 to 118.6, the halves meeting at 80.
+    renderer.Billboard({0, 0, 10}, 2.0f, {255, 255, 255}, 1.0f, &halves);
+    for (int32_t x = 0; x < 160; ++x) {
+        const uint32_t expected = x <= 60 ? 0x00FF00u : x < 80 ? 0xFE0000u : x < 119 ? 0x0000FEu : 0x7F7F7Fu;
+        EXPECT_EQ(_screen.Row(60)[x], expected) << "x " << x;
+    }
+}

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -47,6 +52,30 @@ int ClipZ(const ViewVertex* in, int count, ViewVertex* out, float limit, bool ke
     }
     return made;
 }
+
+#if defined(__SSE2__)
+// Four billboard pixels at once: each blended by its own weight (0-256), or left as it was where
+// the scene is nearer than the billboard (depth w). The same sums as BlendPixel, in 16-bit lanes.
+inline void BlendFour(uint32_t* pixel, const float* depth, float w, __m128i colours, __m128i weights) {
+    const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(_mm_set1_ps(w), _mm_loadu_ps(depth)));
+    const __m128i weight32 = _mm_and_si128(weights, visible);
+    const __m128i weight16 = _mm_packs_epi32(weight32, weight32); // w0 w1 w2 w3 w0 w1 w2 w3
+    const __m128i pairs = _mm_unpacklo_epi16(weight16, weight16); // w0 w0 w1 w1 w2 w2 w3 w3
+    const __m128i weightLo = _mm_unpacklo_epi32(pairs, pairs);    // pixels 0 and 1, every channel
+    const __m128i weightHi = _mm_unpackhi_epi32(pairs, pairs);    // pixels 2 and 3
+    const __m128i full = _mm_set1_epi16(256), zero = _mm_setzero_si128();
+    const __m128i src = colours;
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    auto half = [&](__m128i s, __m128i d, __m128i wt) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(s, wt), _mm_mullo_epi16(d, _mm_sub_epi16(full, wt))), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), weightLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), weightHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
+}
+#endif
 
 } // namespace
 
@@ -354,7 +383,8 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
         _billboardPixels += std::max(rowEnd - rowStart, 0);
         if (rowEnd - rowStart < int32_t(last - first)) {
             // Fewer pixels than texels: shade each pixel's texel as it comes.
-            for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
+            int32_t x = rowStart;
+            for (; x < rowEnd; ++x, u += du) {
                 const BillboardTexel texel = shade(texels[std::clamp(u, uLow, uHigh) >> 16]);
                 pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
             }
@@ -367,7 +397,24 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
                 _billboardRow[k] = shade(texels[k]);
             }
         }
-        for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
+        int32_t x = rowStart;
+#if defined(__SSE2__)
+        for (; x + 4 <= rowEnd; x += 4) {
+            // Four texels (colour, weight) loaded two words at a time, then parted into colours and weights.
+            static_assert(sizeof(BillboardTexel) == 8 && offsetof(BillboardTexel, _weight) == 4);
+            auto texel = [&](int64_t at) {
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+                    &_billboardRow[size_t(std::clamp(at, uLow, uHigh) >> 16)]));
+            };
+            const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u), texel(u + du)));
+            const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u + 2 * du), texel(u + 3 * du)));
+            u += 4 * du;
+            BlendFour(pixel + x, depth + x, w,
+                      _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+                      _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))));
+        }
+#endif
+        for (; x < rowEnd; ++x, u += du) {
             const BillboardTexel& texel = _billboardRow[size_t(std::clamp(u, uLow, uHigh) >> 16)];
             // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
             pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
