@@ -288,7 +288,27 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
         if (flat && !blend) {
             // Branch-free, so the compiler can do several pixels at once.
             const int32_t count = xEnd - xStart;
-            for (int32_t k = 0; k < count; ++k) {
+            int32_t k = 0;
+#if defined(__SSE2__)
+            // Four pixels at once, each depth computed as the one-at-a-time loop does.
+            const __m128 w4 = _mm_set1_ps(w), step = _mm_set1_ps(dwdx);
+            const __m128i colour4 = _mm_set1_epi32(int(flatPixel));
+            __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+            for (; k + 4 <= count; k += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
+                const __m128 at = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
+                const __m128 old = _mm_loadu_ps(depth + k);
+                const __m128 nearer = _mm_cmpgt_ps(at, old);
+                if (_mm_movemask_ps(nearer) == 0) {
+                    continue;
+                }
+                _mm_storeu_ps(depth + k, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
+                const __m128i mask = _mm_castps_si128(nearer);
+                const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + k));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + k),
+                                 _mm_or_si128(_mm_and_si128(mask, colour4), _mm_andnot_si128(mask, seen)));
+            }
+#endif
+            for (; k < count; ++k) {
                 const float at = w + dwdx * float(k);
                 const bool nearer = at > depth[k];
                 depth[k] = nearer ? at : depth[k];
