@@ -8,38 +8,27 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include <png.h>
-
 #include "engine/core/client/Pcx.h"
 #include "engine/core/client/Wav.h"
+#include "engine/host/program/PngFile.h"
 #include "tests/support/TempGameFolder.h"
 
 namespace {
 
+// A screenshot the host wrote, read back with the host's own reader.
 struct Picture {
+    Surface _surface;
     int _width = 0, _height = 0;
-    std::vector<uint32_t> _pixels;
-    uint32_t At(int x, int y) const { return _pixels[size_t(y) * size_t(_width) + size_t(x)]; }
+    uint32_t At(int x, int y) const { return _surface.Row(y)[x]; }
 };
 
 bool ReadPng(const std::string& file, Picture* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    std::string error;
+    if (!::ReadPng(file, &out->_surface, &error)) {
         return false;
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        return false;
-    }
-    out->_width = int(image.width);
-    out->_height = int(image.height);
-    out->_pixels.resize(size_t(out->_width) * size_t(out->_height));
-    for (size_t i = 0; i < out->_pixels.size(); ++i) {
-        out->_pixels[i] =
-            (uint32_t(bytes[i * 3]) << 16) | (uint32_t(bytes[i * 3 + 1]) << 8) | bytes[i * 3 + 2];
-    }
+    out->_width = out->_surface.Width();
+    out->_height = out->_surface.Height();
     return true;
 }
 
