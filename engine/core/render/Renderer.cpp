@@ -324,7 +324,37 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
                     bl = fixed(a._b + dbdx * dx + dbdy * dy);
             const int32_t dr = int32_t(drdx * 65536.0f), dg = int32_t(dgdx * 65536.0f),
                           db = int32_t(dbdx * 65536.0f);
-            for (int32_t x = xStart; x < xEnd; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, bl += db) {
+            int32_t x = xStart;
+#if defined(__SSE2__)
+            // Four pixels at once, with the same sums as one at a time (the depth added up step by
+            // step); saturating packs clamp the channels to 0-255.
+            const __m128i rStep = _mm_setr_epi32(0, dr, 2 * dr, 3 * dr),
+                          gStep = _mm_setr_epi32(0, dg, 2 * dg, 3 * dg),
+                          bStep = _mm_setr_epi32(0, db, 2 * db, 3 * db), zero = _mm_setzero_si128();
+            for (; x + 4 <= xEnd; x += 4, pixel += 4, depth += 4, r += 4 * dr, g += 4 * dg, bl += 4 * db) {
+                const float w1 = w + dwdx, w2 = w1 + dwdx, w3 = w2 + dwdx;
+                const __m128 at = _mm_setr_ps(w, w1, w2, w3);
+                w = w3 + dwdx;
+                const __m128 old = _mm_loadu_ps(depth);
+                const __m128 nearer = _mm_cmpgt_ps(at, old);
+                if (_mm_movemask_ps(nearer) == 0) {
+                    continue;
+                }
+                _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
+                const __m128i red = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(r), rStep), 16);
+                const __m128i green = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(g), gStep), 16);
+                const __m128i blue = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(bl), bStep), 16);
+                const __m128i blueRed = _mm_packs_epi32(blue, red), greens = _mm_packs_epi32(green, zero);
+                const __m128i bytes =
+                    _mm_unpacklo_epi8(_mm_packus_epi16(blueRed, blueRed), _mm_packus_epi16(greens, greens));
+                const __m128i colours = _mm_unpacklo_epi16(bytes, _mm_srli_si128(bytes, 8));
+                const __m128i mask = _mm_castps_si128(nearer);
+                const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                                 _mm_or_si128(_mm_and_si128(mask, colours), _mm_andnot_si128(mask, seen)));
+            }
+#endif
+            for (; x < xEnd; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, bl += db) {
                 if (w > *depth) {
                     *depth = w;
                     *pixel = uint32_t(std::clamp(r >> 16, 0, 255)) << 16 |
