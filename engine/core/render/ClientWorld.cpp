@@ -534,14 +534,21 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
     return LT_OK;
 }
 
+// The scratch vertices only grow, so a frame of many models fills no fresh memory.
+void ClientWorld::GrowScratch(size_t count) {
+    if (_scratch.size() < count) {
+        _scratch.resize(count);
+        _projected.resize(count);
+    }
+}
+
 void ClientWorld::DrawTerrain() {
     if (_terrain.Empty()) {
         return;
     }
     const int sx = _terrain.SizeX();
     // Only the points of blocks in view are moved into camera space and projected, once each.
-    _scratch.resize(_terrainColours.size());
-    _projected.resize(_terrainColours.size());
+    GrowScratch(_terrainColours.size());
     _terrainDone.assign(_terrainColours.size(), 0);
     auto prepare = [&](int i, int j) {
         const size_t at = size_t(j) * size_t(sx) + size_t(i);
@@ -606,7 +613,7 @@ void ClientWorld::DrawObject(SceneObject& o) {
     }
     const Vector3 origin = _renderer.ToView(o._state._position);
     const Vector3 s = o._state._scale;
-    _scratch.resize(model->_vertices.size());
+    GrowScratch(model->_vertices.size());
     for (size_t k = 0; k < model->_vertices.size(); ++k) {
         const Vector3& v = model->_vertices[k];
         _scratch[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
@@ -614,7 +621,7 @@ void ClientWorld::DrawObject(SceneObject& o) {
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
-    _renderer.ProjectAll(_scratch, &_projected);
+    _renderer.ProjectAll(_scratch.data(), model->_vertices.size(), _projected.data());
     // A mirrored scale turns the winding over.
     const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
     for (const RenderTriangle& t : model->_triangles) {

@@ -141,6 +141,7 @@ private:
     void PrepareTerrain();
     bool HitObject(const SceneObject& object, const Vector3& from, const Vector3& delta, float* t,
                    Vector3* normal) const;
+    void GrowScratch(size_t count);
     void DrawTerrain();
     void DrawObject(SceneObject& object);
     void DrawParticles();

@@ -150,10 +150,9 @@ Renderer::ScreenVertex Renderer::ProjectOne(const ViewVertex& v) const {
     return outside;
 }
 
-void Renderer::ProjectAll(const std::vector<ViewVertex>& vertices, std::vector<ScreenVertex>* out) const {
-    out->resize(vertices.size());
-    for (size_t k = 0; k < vertices.size(); ++k) {
-        (*out)[k] = ProjectOne(vertices[k]);
+void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const {
+    for (size_t k = 0; k < count; ++k) {
+        out[k] = ProjectOne(vertices[k]);
     }
 }
 

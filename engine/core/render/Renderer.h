@@ -69,7 +69,7 @@ public:
         bool _inDepth = false;
     };
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
-    void ProjectAll(const std::vector<ViewVertex>& vertices, std::vector<ScreenVertex>* out) const;
+    void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
