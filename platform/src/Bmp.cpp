@@ -1,6 +1,8 @@
 // A reader of uncompressed BMP files. The file is outside input: every size and offset is checked.
 #include "platform/src/Gdi.h"
 
+#include "engine/media/Bytes.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,10 +12,10 @@ namespace platform::detail {
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    return ReadLe32(&b[at]);
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
+    return ReadLe16(&b[at]);
 }
 
 constexpr int MaxSide = 16384;
