@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/client/Pcx.h"
+
 namespace fs = std::filesystem;
 
 std::vector<RegisteredFamily>& AssetFamilies() {
@@ -49,6 +51,12 @@ void AssetWriter::Texture(const std::string& name, const TextureFile& texture) {
 
 void AssetWriter::Text(const std::string& name, const std::string& contents) {
     Write(name, contents);
+}
+
+void AssetWriter::Image(const std::string& name, const Surface& picture) {
+    std::vector<uint8_t> bytes = EncodePcx24(picture);
+    Write(name, std::string(bytes.begin(), bytes.end()));
+    _images.push_back({name, picture});
 }
 
 // RIFF/WAVE with one "fmt " chunk (PCM, mono, 16 bits) and one "data" chunk.
