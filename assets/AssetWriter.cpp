@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/media/Pcx.h"
 #include "engine/media/Wav.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,12 @@ void AssetWriter::Texture(const std::string& name, const TextureFile& texture) {
 
 void AssetWriter::Text(const std::string& name, const std::string& contents) {
     Write(name, contents);
+}
+
+void AssetWriter::Image(const std::string& name, const Surface& picture) {
+    std::vector<uint8_t> bytes = EncodePcx24(picture);
+    Write(name, std::string(bytes.begin(), bytes.end()));
+    _images.push_back({name, picture});
 }
 
 void AssetWriter::Sound(const std::string& name, const std::vector<int16_t>& samples) {
