@@ -6,6 +6,7 @@
 #include "platform/src/State.h"
 
 #include "engine/media/Wav.h"
+#include "engine/media/RegularFile.h"
 
 #include <SDL.h>
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 using namespace platform;
 using namespace platform::detail;
@@ -55,11 +57,10 @@ Mixer& TheMixer() {
 
 // A PCM wave file (8 or 16 bits, mono or stereo, any rate) as stereo frames at the mixer's rate.
 bool ReadWave(const std::string& path, Clip& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> b;
+    if (!ReadRegularFile(path, &b)) {
         return false;
     }
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     WavClip clip;
     std::string error;
     if (!DecodeWav(b.data(), b.size(), &clip, &error)) {
@@ -145,7 +146,7 @@ MCIERROR Open(MCI_OPEN_PARMSA* p, DWORD_PTR flags) {
     std::string file = TranslatePath(p->lpstrElementName);
     if (!ReadWave(file, *clip)) {
         TheRecords().sounds.push_back({p->lpstrElementName, 0, false});
-        return std::ifstream(file) ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
+        return access(file.c_str(), F_OK) == 0 ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
     }
     ChooseOutput();
     Mixer& m = TheMixer();
