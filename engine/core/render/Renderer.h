@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ModelCache.h"
 #include "engine/sdk/Types.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 // Largest side accepted; a bigger picture is refused as damaged rather than allocated.
 constexpr int32_t PCX_MAX_SIDE = 8192;

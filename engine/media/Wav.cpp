@@ -1,30 +1,19 @@
-#include "engine/core/client/Wav.h"
+#include "engine/media/Wav.h"
 
 #include <cstring>
 
+#include "engine/media/Bytes.h"
+
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(uint8_t(v >> (8 * i)));
-    }
-}
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
 
 // Longest clip accepted: ten minutes at 48 kHz.
 constexpr size_t MAX_FRAMES = size_t(48000) * 600;
 
 } // namespace
+
+bool IsWavFile(const uint8_t* data, size_t size) {
+    return data && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
+}
 
 bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* error) {
     auto fail = [error](const char* why) {
@@ -33,7 +22,7 @@ bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* erro
         }
         return false;
     };
-    if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+    if (!IsWavFile(data, size)) {
         return fail("not a WAV file");
     }
     uint16_t format = 0, channels = 0, bits = 0;
@@ -43,16 +32,16 @@ bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* erro
     size_t pos = 12;
     while (pos + 8 <= size) {
         const uint8_t* chunk = data + pos;
-        const size_t length = U32(chunk + 4);
+        const size_t length = ReadLe32(chunk + 4);
         const size_t available = size - pos - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (length < 16 || available < 16) {
                 return fail("WAV format chunk too short");
             }
-            format = U16(chunk + 8);
-            channels = U16(chunk + 10);
-            rate = U32(chunk + 12);
-            bits = U16(chunk + 22);
+            format = ReadLe16(chunk + 8);
+            channels = ReadLe16(chunk + 10);
+            rate = ReadLe32(chunk + 12);
+            bits = ReadLe16(chunk + 22);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             samples = chunk + 8;
             sampleBytes = length < available ? length : available; // a cut file plays what it has
@@ -81,7 +70,7 @@ bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* erro
         for (size_t c = 0; c < 2; ++c) {
             const size_t channel = channels == 1 ? 0 : c;
             const uint8_t* s = samples + f * frameBytes + channel * (bits / 8);
-            clip._frames[f * 2 + c] = bits == 8 ? int16_t((int(s[0]) - 128) << 8) : int16_t(U16(s));
+            clip._frames[f * 2 + c] = bits == 8 ? int16_t((int(s[0]) - 128) << 8) : int16_t(ReadLe16(s));
         }
     }
     *out = std::move(clip);
@@ -92,19 +81,19 @@ std::vector<uint8_t> EncodeWav16(const std::vector<int16_t>& samples, uint16_t c
     std::vector<uint8_t> out;
     const uint32_t bytes = uint32_t(samples.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + bytes);
+    AppendLe32(out, 36 + bytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, channels);
-    Put32(out, rate);
-    Put32(out, rate * channels * 2);
-    Put16(out, channels * 2u);
-    Put16(out, 16);
+    AppendLe32(out, 16);
+    AppendLe16(out, 1);
+    AppendLe16(out, channels);
+    AppendLe32(out, rate);
+    AppendLe32(out, rate * channels * 2);
+    AppendLe16(out, channels * 2u);
+    AppendLe16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, bytes);
+    AppendLe32(out, bytes);
     for (int16_t s : samples) {
-        Put16(out, uint16_t(s));
+        AppendLe16(out, uint16_t(s));
     }
     return out;
 }

@@ -1,21 +1,14 @@
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 #include <algorithm>
+
+#include "engine/media/Bytes.h"
 
 namespace {
 
 constexpr size_t HEADER_SIZE = 128;
 constexpr size_t PALETTE_SIZE = 768;
 constexpr uint8_t PALETTE_MARK = 0x0C;
-
-uint16_t ReadU16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = uint8_t(value & 0xFF);
-    out[at + 1] = uint8_t((value >> 8) & 0xFF);
-}
 
 // Expands one scanline of every plane into line; false when the data ends first.
 bool DecodeLine(const uint8_t* data, size_t size, size_t* pos, bool rle, std::vector<uint8_t>& line) {
@@ -47,12 +40,12 @@ std::vector<uint8_t> Header(const Surface& surface, uint8_t planes) {
     out[1] = 5;
     out[2] = 1;
     out[3] = 8;
-    PutU16(out, 8, uint32_t(surface.Width() - 1));
-    PutU16(out, 10, uint32_t(surface.Height() - 1));
-    PutU16(out, 12, 72);
-    PutU16(out, 14, 72);
+    StoreLe16(&out[8], uint32_t(surface.Width() - 1));
+    StoreLe16(&out[10], uint32_t(surface.Height() - 1));
+    StoreLe16(&out[12], 72);
+    StoreLe16(&out[14], 72);
     out[65] = planes;
-    PutU16(out, 66, uint32_t(surface.Width() + (surface.Width() & 1)));
+    StoreLe16(&out[66], uint32_t(surface.Width() + (surface.Width() & 1)));
     out[68] = 1;
     return out;
 }
@@ -86,10 +79,10 @@ bool DecodePcx(const uint8_t* data, size_t size, Surface* out, std::string* erro
     }
     const uint8_t encoding = data[2];
     const uint8_t bits = data[3];
-    const int32_t width = int32_t(ReadU16(data + 8)) - int32_t(ReadU16(data + 4)) + 1;
-    const int32_t height = int32_t(ReadU16(data + 10)) - int32_t(ReadU16(data + 6)) + 1;
+    const int32_t width = int32_t(ReadLe16(data + 8)) - int32_t(ReadLe16(data + 4)) + 1;
+    const int32_t height = int32_t(ReadLe16(data + 10)) - int32_t(ReadLe16(data + 6)) + 1;
     const uint8_t planes = data[65];
-    const uint16_t bytesPerLine = ReadU16(data + 66);
+    const uint16_t bytesPerLine = ReadLe16(data + 66);
     if (encoding > 1) {
         return fail("unknown PCX encoding");
     }
