@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,6 +65,8 @@ bool ReadWave(const std::string& path, Clip& out) {
     WavClip clip;
     std::string error;
     if (!DecodeWav(b.data(), b.size(), &clip, &error)) {
+        // The start menu would stay silent without a word: say which sound and why.
+        std::fprintf(stderr, "Cannot play the sound %s: %s.\n", path.c_str(), error.c_str());
         return false;
     }
     // Nearest frame at the mixer's rate.
