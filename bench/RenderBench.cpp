@@ -9,7 +9,7 @@
 #include <random>
 
 #include "engine/core/Resources.h"
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
 
 namespace {

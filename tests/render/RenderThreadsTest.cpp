@@ -8,7 +8,7 @@
 #include <map>
 #include <random>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 namespace {
 

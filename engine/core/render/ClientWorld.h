@@ -18,7 +18,7 @@
 
 #include "engine/core/ServerMath.h"
 #include "engine/core/WorldFile.h"
-#include "engine/core/client/ResourceReader.h"
+#include "engine/media/ResourceReader.h"
 #include "engine/core/render/ModelCache.h"
 #include "engine/core/render/Renderer.h"
 #include "engine/core/render/Terrain.h"

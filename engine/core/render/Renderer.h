@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ModelCache.h"
 #include "engine/core/render/WorkerPool.h"
 #include "engine/sdk/Types.h"

@@ -1,4 +1,4 @@
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 #include <algorithm>
 #include <cmath>
