@@ -6,7 +6,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
+#include "engine/media/Wav.h"
 
 namespace fs = std::filesystem;
 
@@ -59,33 +60,9 @@ void AssetWriter::Image(const std::string& name, const Surface& picture) {
     _images.push_back({name, picture});
 }
 
-// RIFF/WAVE with one "fmt " chunk (PCM, mono, 16 bits) and one "data" chunk.
 void AssetWriter::Sound(const std::string& name, const std::vector<int16_t>& samples) {
-    std::string bytes;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8));
-    };
-    uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
-    bytes += "RIFF";
-    u32(36 + dataSize);
-    bytes += "WAVEfmt ";
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(SOUND_RATE);
-    u32(SOUND_RATE * 2);
-    u16(2);
-    u16(16);
-    bytes += "data";
-    u32(dataSize);
-    for (int16_t sample : samples)
-        u16(static_cast<uint16_t>(sample));
-    Write(name, bytes);
+    const std::vector<uint8_t> bytes = EncodeWav16(samples, 1, SOUND_RATE);
+    Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
 void AddBox(ModelFile* model, const Vector3& c, const Vector3& h, const Vector3& colour) {

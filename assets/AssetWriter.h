@@ -11,7 +11,7 @@
 
 #include "engine/core/ModelFile.h"
 #include "engine/core/TextureFile.h"
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/sdk/Types.h"
 
 class AssetWriter {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 class SizedFont;
 

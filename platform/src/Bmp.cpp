@@ -10,15 +10,18 @@
 #include <iterator>
 #include <string>
 
+#include "engine/media/Bytes.h"
+#include "engine/media/RegularFile.h"
+
 namespace platform::detail {
 
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    return ReadLe32(&b[at]);
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
+    return ReadLe16(&b[at]);
 }
 
 constexpr int MaxSide = 16384;
@@ -264,11 +267,10 @@ bool ReadBmp(const std::vector<uint8_t>& b, Image& out, std::string* why) {
 }
 
 bool ReadBmpFile(const std::string& path, Image& out, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(path, &bytes)) {
         return Refuse(why, "it cannot be opened");
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ReadBmp(bytes, out, why);
 }
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "assets/AssetWriter.h"
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 namespace fs = std::filesystem;
 

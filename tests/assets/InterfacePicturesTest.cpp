@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 namespace {
 
