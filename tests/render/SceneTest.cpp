@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
 
 namespace {
