@@ -150,6 +150,16 @@ LTRESULT ClientWorld::SetCameraFOV(ObjectHandle camera, float fovX, float fovY) 
     return LT_OK;
 }
 
+bool ClientWorld::GetCameraFOV(ObjectHandle camera, float* fovX, float* fovY) const {
+    const LocalObject* found = Find(camera, OBJTYPE_CAMERA);
+    if (!found) {
+        return false;
+    }
+    *fovX = found->_fovX;
+    *fovY = found->_fovY;
+    return true;
+}
+
 Vector3 ClientWorld::CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t y, int32_t screenWidth,
                                         int32_t screenHeight) const {
     const LocalObject* c = Find(camera, OBJTYPE_CAMERA);

@@ -54,6 +54,8 @@ public:
     LTRESULT SetCameraRect(ObjectHandle camera, uint8_t fullscreen, int32_t left, int32_t top, int32_t right,
                            int32_t bottom);
     LTRESULT SetCameraFOV(ObjectHandle camera, float fovX, float fovY);
+    // The camera's fields of view as set; false (outputs left alone) for anything else.
+    bool GetCameraFOV(ObjectHandle camera, float* fovX, float* fovY) const;
     // (0, 0, 0) for anything that is not a camera.
     Vector3 CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t y, int32_t screenWidth,
                                int32_t screenHeight) const;
