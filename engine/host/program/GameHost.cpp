@@ -188,6 +188,20 @@ void GameHost::Stop() {
     }
 }
 
+bool GameHost::Begin(std::string* error) {
+    if (Start(error)) {
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+void GameHost::StepFrame() {
+    if (!_stopped && !_quit) {
+        Frame();
+    }
+}
+
 int GameHost::Run() {
     std::string error;
     if (!Start(&error)) {
@@ -409,6 +423,9 @@ bool GameHost::RequestWorld(const std::string& name) {
 }
 
 bool GameHost::PostToServer(uint8_t id, std::vector<uint8_t> bytes) {
+    if (_tap) {
+        _tap(id, bytes);
+    }
     return _server.PostClientMessage(id, std::move(bytes));
 }
 
