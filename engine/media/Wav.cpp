@@ -1,6 +1,7 @@
 #include "engine/media/Wav.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/media/Bytes.h"
 
@@ -9,6 +10,49 @@ namespace {
 // Longest clip accepted: ten minutes at 48 kHz.
 constexpr size_t MAX_FRAMES = size_t(48000) * 600;
 
+constexpr uint16_t FORMAT_PCM = 1;
+constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+// The rest of the sub-format GUID after its leading format tag (00000001-0000-0010-8000-00AA00389B71
+// for PCM).
+constexpr uint8_t GUID_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+std::string FormatName(uint16_t format) {
+    switch (format) {
+    case 1:
+        return "PCM";
+    case 2:
+        return "ADPCM";
+    case 3:
+        return "IEEE float";
+    case 6:
+        return "A-law";
+    case 7:
+        return "mu-law";
+    case 0x11:
+        return "IMA ADPCM";
+    case 0x55:
+        return "MP3";
+    case FORMAT_EXTENSIBLE:
+        return "an extensible format of unknown kind";
+    default:
+        return "format " + std::to_string(format);
+    }
+}
+
+// The format tag, with an extensible format's sub-format in its place when that is one of the
+// standard tags.
+uint16_t FormatTag(const uint8_t* fmt, size_t length) {
+    uint16_t format = ReadLe16(fmt);
+    if (format != FORMAT_EXTENSIBLE) {
+        return format;
+    }
+    if (length < 40 || std::memcmp(fmt + 26, GUID_TAIL, sizeof GUID_TAIL) != 0) {
+        return FORMAT_EXTENSIBLE;
+    }
+    return ReadLe16(fmt + 24);
+}
+
 } // namespace
 
 bool IsWavFile(const uint8_t* data, size_t size) {
@@ -16,7 +60,7 @@ bool IsWavFile(const uint8_t* data, size_t size) {
 }
 
 bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* error) {
-    auto fail = [error](const char* why) {
+    auto fail = [error](const std::string& why) {
         if (error) {
             *error = why;
         }
@@ -38,7 +82,7 @@ bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* erro
             if (length < 16 || available < 16) {
                 return fail("WAV format chunk too short");
             }
-            format = ReadLe16(chunk + 8);
+            format = FormatTag(chunk + 8, length < available ? length : available);
             channels = ReadLe16(chunk + 10);
             rate = ReadLe32(chunk + 12);
             bits = ReadLe16(chunk + 22);
@@ -51,9 +95,11 @@ bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* erro
         }
         pos += 8 + length + (length & 1);
     }
-    if (format != 1 || (bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate < 1000 ||
-        rate > 192000) {
-        return fail("only 8- or 16-bit PCM WAV sounds in mono or stereo are played");
+    if (format != FORMAT_PCM || (bits != 8 && bits != 16) || (channels != 1 && channels != 2) ||
+        rate < 1000 || rate > 192000) {
+        return fail("a WAV sound in " + FormatName(format) + ", " + std::to_string(bits) + "-bit, " +
+                    std::to_string(channels) + " channels at " + std::to_string(rate) +
+                    " Hz is not played: only 8- or 16-bit PCM in mono or stereo at 1000 to 192000 Hz is");
     }
     if (!samples) {
         return fail("WAV data missing");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/media/Bytes.h"
+#include "engine/media/RegularFile.h"
 
 namespace platform::detail {
 
@@ -266,11 +267,10 @@ bool ReadBmp(const std::vector<uint8_t>& b, Image& out, std::string* why) {
 }
 
 bool ReadBmpFile(const std::string& path, Image& out, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(path, &bytes)) {
         return Refuse(why, "it cannot be opened");
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ReadBmp(bytes, out, why);
 }
 

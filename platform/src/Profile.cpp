@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/media/RegularFile.h"
+
 namespace platform::detail {
 
 namespace {
@@ -68,8 +70,7 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
 
 // The file's text: a UTF-8 byte-order mark is dropped, UTF-16 with its mark (as editors save
 // "Unicode" text) is read as UTF-8; anything else is taken byte for byte.
-std::string ReadIniText(std::ifstream& in) {
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string IniText(const std::string& bytes) {
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         return bytes.substr(3);
     }
@@ -83,11 +84,11 @@ std::string ReadIniText(std::ifstream& in) {
 }
 
 bool ParseIni(const std::string& path, IniFile& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadRegularFile(path, &bytes)) {
         return false;
     }
-    std::istringstream text(ReadIniText(in));
+    std::istringstream text(IniText(bytes));
     std::string line;
     IniSection* current = nullptr;
     while (std::getline(text, line)) {

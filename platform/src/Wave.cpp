@@ -6,11 +6,13 @@
 #include "platform/src/State.h"
 
 #include "engine/media/Wav.h"
+#include "engine/media/RegularFile.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 using namespace platform;
 using namespace platform::detail;
@@ -55,14 +58,15 @@ Mixer& TheMixer() {
 
 // A PCM wave file (8 or 16 bits, mono or stereo, any rate) as stereo frames at the mixer's rate.
 bool ReadWave(const std::string& path, Clip& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> b;
+    if (!ReadRegularFile(path, &b)) {
         return false;
     }
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     WavClip clip;
     std::string error;
     if (!DecodeWav(b.data(), b.size(), &clip, &error)) {
+        // The start menu would stay silent without a word: say which sound and why.
+        std::fprintf(stderr, "Cannot play the sound %s: %s.\n", path.c_str(), error.c_str());
         return false;
     }
     // Nearest frame at the mixer's rate.
@@ -145,7 +149,7 @@ MCIERROR Open(MCI_OPEN_PARMSA* p, DWORD_PTR flags) {
     std::string file = TranslatePath(p->lpstrElementName);
     if (!ReadWave(file, *clip)) {
         TheRecords().sounds.push_back({p->lpstrElementName, 0, false});
-        return std::ifstream(file) ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
+        return access(file.c_str(), F_OK) == 0 ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
     }
     ChooseOutput();
     Mixer& m = TheMixer();

@@ -1,11 +1,10 @@
 // BMP files as drawing tools write them, read back pixel for pixel against the picture they were
 // made from (tests/fixtures/media/picture.ppm; how each file was made is in the README there).
 #include "platform/src/Gdi.h"
+#include "tests/support/PpmPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,30 +16,7 @@ using platform::detail::ReadBmpFile;
 
 const std::string Media = std::string(FERROLAN_FIXTURES) + "/media/";
 
-// The plain-text PPM the fixtures were made from, as 0xRRGGBB top row first.
-Image ReadPpm(const std::string& path) {
-    std::ifstream in(path);
-    std::string magic, word;
-    in >> magic;
-    std::vector<int> numbers;
-    while (in >> word) {
-        if (word[0] == '#') {
-            std::getline(in, word);
-            continue;
-        }
-        numbers.push_back(std::stoi(word));
-    }
-    Image image;
-    image.width = numbers.at(0);
-    image.height = numbers.at(1);
-    for (size_t i = 3; i + 2 < numbers.size(); i += 3) {
-        image.pixels.push_back(uint32_t(numbers[i]) << 16 | uint32_t(numbers[i + 1]) << 8 |
-                               uint32_t(numbers[i + 2]));
-    }
-    return image;
-}
-
-void ExpectSamePicture(const Image& got, const Image& want, const std::string& name) {
+void ExpectSamePicture(const Image& got, const PpmPicture& want, const std::string& name) {
     ASSERT_EQ(got.width, want.width) << name;
     ASSERT_EQ(got.height, want.height) << name;
     for (size_t i = 0; i < want.pixels.size(); ++i) {
@@ -50,7 +26,7 @@ void ExpectSamePicture(const Image& got, const Image& want, const std::string& n
 }
 
 TEST(BmpFormats, FilesOfCommonToolsReadPixelForPixel) {
-    Image want = ReadPpm(Media + "picture.ppm");
+    PpmPicture want = ReadPpm(Media + "picture.ppm");
     ASSERT_EQ(want.pixels.size(), 13u * 7u);
     for (const char* name : {"rle8.bmp", "rgb565.bmp", "rgb555.bmp", "os2.bmp", "os2-netpbm.bmp"}) {
         Image got;
