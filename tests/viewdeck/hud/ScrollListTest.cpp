@@ -23,7 +23,6 @@ class ScrollListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _engine.ClearScreen(GREY);
-        _engine.AddPicture("hud/slide.pcx", 15, 51, GREEN);
         _list.SetSize(101, 223);
         _list.SetSpacing(15);
         _list.Show();
@@ -48,7 +47,14 @@ protected:
         return y;
     }
 
-    ViewdeckTestEngine& _engine = ViewdeckTestEngine::Get();
+    // The slider picture is there before the list loads it.
+    static ViewdeckTestEngine& EngineWithSlider() {
+        ViewdeckTestEngine& engine = ViewdeckTestEngine::Get();
+        engine.AddPicture("hud/slide.pcx", 15, 51, GREEN);
+        return engine;
+    }
+
+    ViewdeckTestEngine& _engine = EngineWithSlider();
     ScrollList _list;
 };
 
