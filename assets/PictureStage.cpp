@@ -48,7 +48,7 @@ Surface Shrink(const Surface& big, int k) {
 } // namespace
 
 StageCamera FrameShot(const std::vector<Vector3>& points, float yaw, float pitch, float distance, int width,
-                      int height, float margin) {
+                      int height, float margin, bool bottom) {
     StageCamera camera;
     camera._yaw = yaw;
     camera._pitch = pitch;
@@ -84,6 +84,9 @@ StageCamera FrameShot(const std::vector<Vector3>& points, float yaw, float pitch
                                  (float(height) * 0.5f - margin) / std::max(halfV, 1e-6f));
     camera._tanHalfX = float(width) * 0.5f / scale;
     camera._tanHalfY = float(height) * 0.5f / scale;
+    if (bottom) {
+        camera._position += basis._up * ((camera._tanHalfY - margin / scale - halfV) * distance);
+    }
     return camera;
 }
 

@@ -30,9 +30,10 @@ struct StageCamera {
 };
 
 // The camera looking along (yaw, pitch) from `distance` away that shows every point inside a
-// picture of width x height with `margin` pixels round them, centred.
+// picture of width x height with `margin` pixels round them, centred; `bottom` sets them down on
+// the picture's lower margin instead, leaving the room to spare above them.
 StageCamera FrameShot(const std::vector<Vector3>& points, float yaw, float pitch, float distance, int width,
-                      int height, float margin);
+                      int height, float margin, bool bottom = false);
 
 class PictureStage {
 public:

@@ -181,11 +181,11 @@ void ArchedRoof(Vehicle& v, float halfWidth, float eaves, float top, float z0, f
 // Boiler, smokebox, stack, dome and lamp from the front to `cabFront`.
 void Boiler(Vehicle& v, float cabFront, const Vector3& colour, const Vector3& accent) {
     const float h = v._half, axis = 4.2f, radius = 3.0f;
-    v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.15f, -h + 1.6f, -h + 4.6f, 12, DARK);
-    v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -h + 4.6f, cabFront, 12, colour, false, false);
+    v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.15f, -h + 1.6f, -h + 4.6f, 10, DARK, true, false);
+    v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -h + 4.6f, cabFront, 10, colour, false, false);
     // Brass bands round the boiler.
     for (float z : {-h + 4.7f, (-h + 4.6f + cabFront) * 0.5f}) {
-        v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, z, z + 0.35f, 12, accent, false, false);
+        v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, z, z + 0.35f, 10, accent, false, false);
     }
     const float stack = -h + 3.1f;
     v._b.Prism(Circle(0.0f, stack, 0.85f, 8), Axis::Y, axis + radius - 0.3f, TOP, DARK, false, true, 1.35f,
@@ -211,7 +211,7 @@ void SteamChassis(Vehicle& v, int drivers, const Vector3& accent) {
     const float first = h - 2.6f - radius - spacing * float(drivers - 1);
     for (int k = 0; k < drivers; ++k) {
         const float z = first + spacing * float(k);
-        WheelPair(v, z, radius, 10, Shade(accent, 0.75f));
+        WheelPair(v, z, radius, 8, Shade(accent, 0.75f));
         for (float side : {-1.0f, 1.0f}) {
             v._b.Disc(Axis::X, side * (WHEEL_FACE + 0.05f), z, RAIL_TOP + radius, 0.55f, 6, side, STEEL);
         }
@@ -502,15 +502,15 @@ void AddTanker(Vehicle& v, const VehicleLook& look) {
     CarGear(v);
     v._b.Box({-5.2f, FLOOR - 0.4f, -h + 0.9f}, {5.2f, FLOOR + 0.2f, h - 0.9f}, DARK); // running boards
     const float axis = 3.5f, radius = 3.8f, end = h - 2.4f;
-    v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -end, end, 14, look._colour, false, false);
+    v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -end, end, 10, look._colour, false, false);
     for (float side : {-1.0f, 1.0f}) {
         // The rounded heads of the barrel.
-        const Outline head = Circle(0.0f, axis, radius, 14, 3.1415927f / 14.0f);
+        const Outline head = Circle(0.0f, axis, radius, 10, 3.1415927f / 10.0f);
         v._b.Prism(head, Axis::Z, side * end, side * (h - 1.0f), look._colour, false, true, 0.7f, 0.0f, axis);
-        v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, side * (end - 2.5f), side * (end - 2.1f), 14, DARK,
+        v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, side * (end - 2.5f), side * (end - 2.1f), 10, DARK,
                       false, false);
     }
-    v._b.Cylinder(Axis::Y, 0.0f, 0.0f, 1.5f, axis + radius - 0.4f, TOP - 0.6f, 10, look._colour, false, true);
+    v._b.Cylinder(Axis::Y, 0.0f, 0.0f, 1.5f, axis + radius - 0.4f, TOP - 0.6f, 8, look._colour, false, true);
 }
 
 void AddCaboose(Vehicle& v, const VehicleLook& look) {

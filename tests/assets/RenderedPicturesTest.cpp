@@ -83,4 +83,40 @@ TEST(RenderedPictures, ItemPicturesShowTheirModelOnAPlainUnkeyedBackground) {
     }
 }
 
+// Pixels of the flags' red cloth.
+int FlagPixels(const Surface& picture) {
+    int red = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            red += r > 90 && r > 2 * g && r > 2 * b ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+TEST(RenderedPictures, LevelPicturesShowEachLandscapeWithItsFlags) {
+    for (int number = 0; number <= 12; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "hud/mission_%02d.pcx", number);
+        SCOPED_TRACE(name);
+        Surface picture;
+        ASSERT_TRUE(Read(name, &picture));
+        EXPECT_EQ(picture.Width(), 270);
+        EXPECT_EQ(picture.Height(), 216);
+        // Ground fills the lower part, sky shows above the far hills.
+        const uint32_t low = picture.Pixel(135, 200), high = picture.Pixel(135, 0);
+        EXPECT_GT(int(low >> 8 & 0xFF), int(low >> 16 & 0xFF) + 20) << "green ground at the bottom";
+        EXPECT_NE(low, high);
+        EXPECT_GT(DrawnShare(picture), 0.3);
+        // The tutorial has no flags; every mission's stand on its board.
+        if (number == 0) {
+            EXPECT_EQ(FlagPixels(picture), 0);
+        } else {
+            EXPECT_GE(FlagPixels(picture), 2 * (number / 2 + 2)) << "a few pixels for each flag";
+        }
+    }
+}
+
 } // namespace
