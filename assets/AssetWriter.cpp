@@ -6,6 +6,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/media/Pcx.h"
+#include "engine/media/Wav.h"
+
 namespace fs = std::filesystem;
 
 std::vector<RegisteredFamily>& AssetFamilies() {
@@ -51,33 +54,15 @@ void AssetWriter::Text(const std::string& name, const std::string& contents) {
     Write(name, contents);
 }
 
-// RIFF/WAVE with one "fmt " chunk (PCM, mono, 16 bits) and one "data" chunk.
+void AssetWriter::Image(const std::string& name, const Surface& picture) {
+    std::vector<uint8_t> bytes = EncodePcx24(picture);
+    Write(name, std::string(bytes.begin(), bytes.end()));
+    _images.push_back({name, picture});
+}
+
 void AssetWriter::Sound(const std::string& name, const std::vector<int16_t>& samples) {
-    std::string bytes;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8));
-    };
-    uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
-    bytes += "RIFF";
-    u32(36 + dataSize);
-    bytes += "WAVEfmt ";
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(SOUND_RATE);
-    u32(SOUND_RATE * 2);
-    u16(2);
-    u16(16);
-    bytes += "data";
-    u32(dataSize);
-    for (int16_t sample : samples)
-        u16(static_cast<uint16_t>(sample));
-    Write(name, bytes);
+    const std::vector<uint8_t> bytes = EncodeWav16(samples, 1, SOUND_RATE);
+    Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
 void AddBox(ModelFile* model, const Vector3& c, const Vector3& h, const Vector3& colour) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/ModelFile.h"
 #include "engine/core/TextureFile.h"
+#include "engine/media/Surface.h"
 #include "engine/sdk/Types.h"
 
 class AssetWriter {
@@ -23,6 +24,16 @@ public:
     void Texture(const std::string& name, const TextureFile& texture);
     void Sound(const std::string& name, const std::vector<int16_t>& samples);
     void Text(const std::string& name, const std::string& contents);
+    // An interface picture as 24-bit run-length PCX, through the engine's own encoder (colours
+    // are kept exactly, so colour keys survive). Every picture is also kept, in the order
+    // written, for the contact sheet.
+    void Image(const std::string& name, const Surface& picture);
+
+    struct WrittenImage {
+        std::string _name;
+        Surface _picture;
+    };
+    const std::vector<WrittenImage>& Images() const { return _images; }
 
     int Written() const { return _written; }
     bool Failed() const { return _failed; }
@@ -31,6 +42,7 @@ private:
     void Write(const std::string& name, const std::string& bytes);
 
     std::filesystem::path _root;
+    std::vector<WrittenImage> _images;
     int _written = 0;
     bool _failed = false;
 };

@@ -1,14 +1,15 @@
 // The 3-D side's costs: a frame of a landscape (a 129x129 height field of hills round a flat
 // board) with 500 model objects of the game's own models and 200 smoke particles, at 640x480
-// (goal under 8 ms) and 1024x768 (goal under 16 ms), and 1,000 segment tests of the kind a mouse
-// move makes (goal under 20 us each).
+// (goal: 4 ms on one thread, 2 ms on every core) and 1024x768 (8 ms and 4 ms), each beside its
+// floor, a plain clear and copy of a frame of the same size; and 1,000 segment tests of the kind a
+// mouse move makes (goal under 20 us each).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 
 #include "engine/core/Resources.h"
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
 
 namespace {
@@ -79,13 +80,14 @@ struct Scene {
 };
 
 // Arguments: the number of particles and of model objects (200 and 500 are the scene measured
-// against the goals; the others show where the time goes).
+// against the goals; the others show where the time goes), and the threads (0: one per core).
 void Frame(benchmark::State& state, int32_t width, int32_t height) {
     Scene scene(width, height, int(state.range(0)), int(state.range(1)));
     if (!scene._ready) {
         state.SkipWithError("the scene could not be built");
         return;
     }
+    scene._world.SetRenderThreads(int32_t(state.range(2)));
     Surface screen(width, height);
     for (auto _ : state) {
         scene._world.RenderCamera(scene._camera, screen);
@@ -94,24 +96,49 @@ void Frame(benchmark::State& state, int32_t width, int32_t height) {
     state.counters["triangles"] = double(scene._world.LastFrame().TrianglesDrawn());
     state.counters["particle pixels"] = double(scene._world.LastFrame().BillboardPixels());
     state.counters["triangle pixels"] = double(scene._world.LastFrame().FilledPixels());
+    state.counters["threads"] = double(scene._world.RenderThreads());
 }
+
+// The floor: the frame cleared and copied out once, as the host does with every frame it shows.
+void ClearAndCopy(benchmark::State& state, int32_t width, int32_t height) {
+    Surface screen(width, height), shown(width, height);
+    for (auto _ : state) {
+        screen.Fill(nullptr, 0x336699);
+        shown.DrawPlain(screen, nullptr, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+
+void ClearAndCopy640x480(benchmark::State& state) {
+    ClearAndCopy(state, 640, 480);
+}
+BENCHMARK(ClearAndCopy640x480)->Unit(benchmark::kMillisecond);
+
+void ClearAndCopy1024x768(benchmark::State& state) {
+    ClearAndCopy(state, 1024, 768);
+}
+BENCHMARK(ClearAndCopy1024x768)->Unit(benchmark::kMillisecond);
 
 void LandscapeFrame640x480(benchmark::State& state) {
     Frame(state, 640, 480);
 }
 BENCHMARK(LandscapeFrame640x480)
-    ->Args({200, 500})
-    ->Args({0, 500})
-    ->Args({0, 0})
+    ->Args({200, 500, 1})
+    ->Args({200, 500, 0})
+    ->Args({0, 500, 1})
+    ->Args({0, 0, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void LandscapeFrame1024x768(benchmark::State& state) {
     Frame(state, 1024, 768);
 }
 BENCHMARK(LandscapeFrame1024x768)
-    ->Args({200, 500})
-    ->Args({0, 500})
-    ->Args({0, 0})
+    ->Args({200, 500, 1})
+    ->Args({200, 500, 0})
+    ->Args({0, 500, 1})
+    ->Args({0, 0, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Mouse-move rays: from the point under the cursor away from the camera, 100000 times as long.

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/media/RegularFile.h"
+
 namespace fs = std::filesystem;
 
 void Resources::AddArchive(const fs::path& root) {
@@ -91,11 +93,5 @@ bool Resources::Read(const std::string& name, std::string* contents) const {
     std::optional<fs::path> path = Find(name);
     if (!path)
         return false;
-    std::ifstream file(*path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    *contents = text.str();
-    return true;
+    return ReadRegularFile(path->string(), contents);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/ModelFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TextTokens.h"
+#include "engine/media/Wav.h"
 
 namespace {
 
@@ -576,8 +577,8 @@ LTRESULT ServerWorld::CheckSoundFile(const char* fileName) {
         return known->second;
     std::string text;
     LTRESULT result = LT_OK;
-    if (!_resources->Read(name, &text) || text.size() < 12 || text.compare(0, 4, "RIFF") != 0 ||
-        text.compare(8, 4, "WAVE") != 0)
+    if (!_resources->Read(name, &text) ||
+        !IsWavFile(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
         result = LT_ERROR;
     _soundChecks.emplace(key, result);
     return result;

@@ -1,19 +1,13 @@
 #include "engine/core/TextureFile.h"
 
+#include "engine/media/Bytes.h"
+
 namespace {
 
 constexpr size_t HEADER_SIZE = 16;
 
 uint32_t ReadU32(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-    return value;
-}
-
-void PutU32(std::string* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes->push_back(static_cast<char>(value >> (8 * i)));
+    return ReadLe32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 } // namespace
@@ -50,10 +44,10 @@ bool ParseTextureFile(const std::string& bytes, TextureFile* texture, std::strin
 
 std::string FormatTextureFile(const TextureFile& texture) {
     std::string bytes = "FDTX";
-    PutU32(&bytes, TEXTURE_FILE_VERSION);
-    PutU32(&bytes, texture._width);
-    PutU32(&bytes, texture._height);
+    AppendLe32(bytes, TEXTURE_FILE_VERSION);
+    AppendLe32(bytes, texture._width);
+    AppendLe32(bytes, texture._height);
     for (uint32_t pixel : texture._pixels)
-        PutU32(&bytes, pixel);
+        AppendLe32(bytes, pixel);
     return bytes;
 }

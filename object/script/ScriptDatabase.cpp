@@ -1,11 +1,14 @@
 #include "object/script/ScriptDatabase.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/base/RegularFile.h"
 #include "object/script/CObject.h"
 #include "object/script/ObjectDefinition.h"
 #include "object/script/TagNode.h"
@@ -46,9 +49,15 @@ ScriptDatabase::~ScriptDatabase() = default;
 
 int ScriptDatabase::Load(const std::string& path) {
     std::ofstream output(SCRIPT_OUTPUT_FILE, std::ios::out | std::ios::trunc);
-    std::ifstream input(path);
-    if (!input.is_open())
+    std::FILE* file = OpenRegularFile(path.c_str(), "r");
+    if (!file)
         return 1;
+    std::string text;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, got);
+    std::fclose(file);
+    std::istringstream input(text);
     if (std::unique_ptr<TagNode> root = ParseTagTree(input))
         ReadTree(root.get());
     return 0;

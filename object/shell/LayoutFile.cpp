@@ -11,6 +11,7 @@
 #include "common/Messages.h"
 #include "common/Notices.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/base/RegularFile.h"
 #include "object/shell/ClientMessages.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/TrackPiece.h"
@@ -251,7 +252,7 @@ bool WriteLayoutFile(const char* path, const LayoutFileData& data) {
 }
 
 bool ReadLayoutFile(const char* path, LayoutFileData* data) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenRegularFile(path, "rb");
     if (!file)
         return false;
     std::vector<uint8_t> bytes(LAYOUT_PREFIX_SIZE);

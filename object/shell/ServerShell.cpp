@@ -7,6 +7,7 @@
 #include "common/Notices.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/base/RegularFile.h"
 #include "object/flags/NavFlagFile.h"
 #include "object/script/CObject.h"
 #include "object/script/ScriptDatabase.h"
@@ -117,7 +118,7 @@ void ServerShell::OnWorldStarted() {
 }
 
 void ServerShell::ReadMissionLog() {
-    std::FILE* log = std::fopen(MISSION_LOG_PATH, "r");
+    std::FILE* log = OpenRegularFile(MISSION_LOG_PATH, "r");
     ReadLogLine(log, _missionLine);
     ReadLogLine(log, _freeBuildLine);
     if (log)
@@ -137,7 +138,7 @@ void ServerShell::LoadNavFlags() {
     if (_freeBuild)
         return;
     _navFlagList.clear();
-    std::FILE* file = _navFlagFile[0] ? std::fopen(_navFlagFile, "r") : nullptr;
+    std::FILE* file = _navFlagFile[0] ? OpenRegularFile(_navFlagFile, "r") : nullptr;
     if (!file)
         return;
     for (const Vector3& position : ReadNavFlagPositions(file))

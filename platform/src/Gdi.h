@@ -15,9 +15,10 @@ struct Image {
     std::vector<uint32_t> pixels; // 0x00RRGGBB, top row first
 };
 
-// Reads an uncompressed Windows BMP (1, 4, 8, 24 or 32 bits); false for anything else or damage.
-bool ReadBmp(const std::vector<uint8_t>& bytes, Image& out);
-bool ReadBmpFile(const std::string& path, Image& out);
+// Reads a BMP file (OS/2 or Windows header; 1, 4, 8, 16, 24 or 32 bits; uncompressed, RLE8, RLE4
+// or bit fields). False for anything else or damage, with the reason in `why` when given.
+bool ReadBmp(const std::vector<uint8_t>& bytes, Image& out, std::string* why = nullptr);
+bool ReadBmpFile(const std::string& path, Image& out, std::string* why = nullptr);
 
 HBITMAP AddBitmap(Image image);
 const Image* FindBitmap(HGDIOBJ handle);

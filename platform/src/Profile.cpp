@@ -1,13 +1,19 @@
 // Reading ini files with the Windows rules: "[Section]" lines, then "key=value" lines; names match
 // without regard to case; blanks around names and values are dropped, one pair of enclosing quotes
 // is removed; the first of repeated sections or keys counts; lines starting with ';' are comments.
+// Files saved with a UTF-8 byte-order mark or as UTF-16 (with its mark) are read too.
 #include "platform/src/Profile.h"
 #include "platform/src/FileCache.h"
 #include "platform/src/State.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/media/RegularFile.h"
 
 namespace platform::detail {
 
@@ -22,14 +28,70 @@ std::string Trim(const std::string& text) {
     return text.substr(a, b - a + 1);
 }
 
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 text (after its mark) as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
+    std::string out;
+    auto unit = [&](size_t i) {
+        uint8_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+        return uint32_t(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// The file's text: a UTF-8 byte-order mark is dropped, UTF-16 with its mark (as editors save
+// "Unicode" text) is read as UTF-8; anything else is taken byte for byte.
+std::string IniText(const std::string& bytes) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        return bytes.substr(3);
+    }
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
+        return Utf16ToUtf8(bytes, false);
+    }
+    if (bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        return Utf16ToUtf8(bytes, true);
+    }
+    return bytes;
+}
+
 bool ParseIni(const std::string& path, IniFile& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadRegularFile(path, &bytes)) {
         return false;
     }
+    std::istringstream text(IniText(bytes));
     std::string line;
     IniSection* current = nullptr;
-    while (std::getline(in, line)) {
+    while (std::getline(text, line)) {
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';') {
             continue;
@@ -82,24 +144,33 @@ DWORD CopyCut(const std::string& text, LPSTR buffer, DWORD size) {
     return DWORD(n);
 }
 
-// A list of names, each terminated, the whole ended by a second terminator, cut to fit.
+// A list of names, each terminated, the whole ended by a second terminator. A list that does not
+// fit is cut to size - 2 characters, the last name cut with it, and ended by two terminators; the
+// result is then size - 2.
 DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
-    if (!buffer || size < 2) {
+    if (!buffer || size == 0) {
         return 0;
     }
-    DWORD at = 0;
+    std::string list;
     for (const std::string& n : names) {
-        if (at + n.size() + 2 > size) {
-            break;
+        list.append(n.c_str(), n.size() + 1);
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        if (list.empty()) {
+            buffer[1] = '\0';
         }
-        std::memcpy(buffer + at, n.c_str(), n.size() + 1);
-        at += DWORD(n.size() + 1);
+        return DWORD(list.size());
     }
-    buffer[at] = '\0';
-    if (at == 0) {
-        buffer[1] = '\0';
-    }
-    return at;
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
+
+#include "engine/media/RegularFile.h"
 
 namespace platform::detail {
 
@@ -119,10 +122,11 @@ std::string Normalise(const std::string& path) {
 }
 
 bool ParseStore(const std::string& path, Store& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadRegularFile(path, &bytes)) {
         return false;
     }
+    std::istringstream in(bytes);
     std::string line;
     Key* current = nullptr;
     while (std::getline(in, line)) {

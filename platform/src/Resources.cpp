@@ -5,7 +5,9 @@
 #include "platform/src/State.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 using namespace platform;
 using namespace platform::detail;
@@ -88,7 +90,10 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT fla
         return nullptr;
     }
     Image image;
-    if (!ReadBmpFile(TranslatePath(name), image)) {
+    std::string why;
+    if (!ReadBmpFile(TranslatePath(name), image, &why)) {
+        // The start menu would show a blank page in silence: say which picture and why.
+        std::fprintf(stderr, "Cannot read the bitmap %s: %s.\n", name, why.c_str());
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }

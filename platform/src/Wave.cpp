@@ -5,10 +5,14 @@
 #include "platform/src/Records.h"
 #include "platform/src/State.h"
 
+#include "engine/media/Wav.h"
+#include "engine/media/RegularFile.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 using namespace platform;
 using namespace platform::detail;
@@ -51,64 +56,27 @@ Mixer& TheMixer() {
     return mixer;
 }
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
-
 // A PCM wave file (8 or 16 bits, mono or stereo, any rate) as stereo frames at the mixer's rate.
 bool ReadWave(const std::string& path, Clip& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> b;
+    if (!ReadRegularFile(path, &b)) {
         return false;
     }
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    WavClip clip;
+    std::string error;
+    if (!DecodeWav(b.data(), b.size(), &clip, &error)) {
+        // The start menu would stay silent without a word: say which sound and why.
+        std::fprintf(stderr, "Cannot play the sound %s: %s.\n", path.c_str(), error.c_str());
         return false;
     }
-    unsigned channels = 0;
-    unsigned rate = 0;
-    unsigned bits = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        uint32_t size = U32(b, at + 4);
-        size_t body = at + 8;
-        size_t available = std::min<size_t>(size, b.size() - body);
-        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && available >= 16) {
-            if (U16(b, body) != 1) {
-                return false; // PCM only
-            }
-            channels = U16(b, body + 2);
-            rate = U32(b, body + 4);
-            bits = U16(b, body + 14);
-        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
-            data = b.data() + body;
-            dataSize = available;
-        }
-        at = body + size + (size & 1);
-        if (at < body) {
-            break;
-        }
-    }
-    if (!data || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 ||
-        rate > 192000) {
-        return false;
-    }
-    size_t frameBytes = channels * bits / 8;
-    size_t inFrames = dataSize / frameBytes;
-    auto sample = [&](size_t frame, unsigned channel) -> int16_t {
-        const uint8_t* p = data + frame * frameBytes + channel * (bits / 8);
-        return bits == 8 ? int16_t((int(p[0]) - 128) << 8) : int16_t(p[0] | p[1] << 8);
-    };
-    size_t outFrames = size_t(uint64_t(inFrames) * Rate / rate);
+    // Nearest frame at the mixer's rate.
+    const size_t inFrames = clip.FrameCount();
+    const size_t outFrames = size_t(uint64_t(inFrames) * Rate / clip._rate);
     out.frames.resize(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
-        size_t src = std::min(inFrames - 1, size_t(uint64_t(i) * rate / Rate));
-        out.frames[i * 2] = sample(src, 0);
-        out.frames[i * 2 + 1] = sample(src, channels == 2 ? 1 : 0);
+        const size_t src = std::min(inFrames - 1, size_t(uint64_t(i) * clip._rate / Rate));
+        out.frames[i * 2] = clip._frames[src * 2];
+        out.frames[i * 2 + 1] = clip._frames[src * 2 + 1];
     }
     return true;
 }
@@ -181,7 +149,7 @@ MCIERROR Open(MCI_OPEN_PARMSA* p, DWORD_PTR flags) {
     std::string file = TranslatePath(p->lpstrElementName);
     if (!ReadWave(file, *clip)) {
         TheRecords().sounds.push_back({p->lpstrElementName, 0, false});
-        return std::ifstream(file) ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
+        return access(file.c_str(), F_OK) == 0 ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
     }
     ChooseOutput();
     Mixer& m = TheMixer();

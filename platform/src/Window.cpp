@@ -29,6 +29,14 @@ ATOM AddClass(const WindowClass& wc) {
     return ATOM(classes.size());
 }
 
+// A window is never larger than this a side (the largest screens fit); a larger size asked for
+// is cut to it, so a damaged size in a settings file costs at most 256 MB instead of failing.
+constexpr int MaxWindowSide = 8192;
+
+int WindowSide(int side) {
+    return std::clamp(side, 0, MaxWindowSide);
+}
+
 void ResizePixels(Window& w) {
     int width = std::max(0, int(w.rect.right - w.rect.left));
     int height = std::max(0, int(w.rect.bottom - w.rect.top));
@@ -120,7 +128,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
         x += p->rect.left + origin.x;
         y += p->rect.top + origin.y;
     }
-    w->rect = {x, y, x + width, y + height};
+    w->rect = {x, y, x + WindowSide(width), y + WindowSide(height)};
     ResizePixels(*w);
     Window& ref = *w;
     s.windows[w->id] = std::move(w);
@@ -259,8 +267,8 @@ BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT f
         r.bottom += dy;
     }
     if (!(flags & SWP_NOSIZE)) {
-        r.right = r.left + std::max(0, width);
-        r.bottom = r.top + std::max(0, height);
+        r.right = r.left + WindowSide(width);
+        r.bottom = r.top + WindowSide(height);
     }
     bool resized = (r.right - r.left) != (w->rect.right - w->rect.left) ||
                    (r.bottom - r.top) != (w->rect.bottom - w->rect.top);

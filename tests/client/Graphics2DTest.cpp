@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/core/client/Graphics2D.h"
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 namespace {
 

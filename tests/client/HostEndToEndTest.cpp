@@ -8,8 +8,8 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "engine/core/client/Pcx.h"
-#include "engine/core/client/Wav.h"
+#include "engine/media/Pcx.h"
+#include "engine/media/Wav.h"
 #include "engine/host/program/PngFile.h"
 #include "tests/support/TempGameFolder.h"
 

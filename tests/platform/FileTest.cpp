@@ -2,6 +2,9 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 
+#include "tests/support/FifoTrap.h"
+
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -67,6 +70,46 @@ TEST(Files, OpeningFailsAlikeForMissingFilesFoldersAndPipes) {
                   INVALID_HANDLE_VALUE)
             << path;
     }
+}
+
+// Settings pages, the registry store, pictures and sounds: a FIFO in place of one is read as a
+// missing file, at once, instead of blocking the program in the open.
+TEST(Files, FifosInPlaceOfReadFilesAreNotWaitedFor) {
+    TempFolder folder;
+    platform::UseBackend(platform::BackendKind::Headless);
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"page.ini", [] { EXPECT_EQ(GetPrivateProfileIntA("BaseInfo", "width", 7, "page.ini"), 7u); }},
+        {"registry.ini",
+         [&folder] {
+             setenv("FERROLAN_REGISTRY", (folder / "registry.ini").c_str(), 1);
+             HKEY key = nullptr;
+             EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Game", 0, KEY_QUERY_VALUE, &key),
+                       ERROR_SUCCESS);
+             setenv("FERROLAN_REGISTRY", "/nonexistent/registry.ini", 1);
+         }},
+        {"picture.bmp",
+         [] { EXPECT_EQ(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr); }},
+        {"sound.wav",
+         [] {
+             MCI_OPEN_PARMSA open{};
+             open.lpstrDeviceType = "waveaudio";
+             open.lpstrElementName = "sound.wav";
+             EXPECT_NE(mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
+                                       reinterpret_cast<DWORD_PTR>(&open)),
+                       0u);
+         }},
+    };
+    for (const Case& c : cases) {
+        FifoTrap fifo(folder / c.name);
+        ASSERT_TRUE(fifo.Made()) << c.name;
+        c.read();
+        EXPECT_FALSE(fifo.Sprung()) << c.name << " was waited for";
+    }
+    platform::ResetForTests();
 }
 
 TEST(Files, SystemDirectoryIsASettingAndReportsShortBuffers) {

@@ -3,6 +3,7 @@
 #include "platform/win32.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -93,6 +94,61 @@ TEST(Profile, BackslashPathsAreTranslated) {
     TempFolder folder;
     folder.Write("pages/two.ini", "[BaseInfo]\nwidth=320\n");
     EXPECT_EQ(GetPrivateProfileIntA("BaseInfo", "width", 640, ".\\pages\\two.ini"), 320u);
+}
+
+// Name lists: each name terminated, a second terminator at the end; a list that does not fit is
+// cut to size - 2 characters and ended by two terminators.
+TEST(Profile, NameListsAreCutAsDocumented) {
+    TempFolder folder;
+    folder.Write("l.ini", "[alpha]\nkey1=a\nkey2=b\n[beta]\n[gamma]\n");
+    struct Case {
+        const char* section; // null: the section names
+        DWORD size;
+        std::string expected; // the bytes up to and with the final terminator
+        DWORD result;
+    };
+    using namespace std::string_literals;
+    for (const Case& c :
+         {Case{nullptr, 64, "alpha\0beta\0gamma\0\0"s, 17}, Case{nullptr, 18, "alpha\0beta\0gamma\0\0"s, 17},
+          Case{nullptr, 17, "alpha\0beta\0gamm\0\0"s, 15}, Case{nullptr, 12, "alpha\0beta\0\0"s, 10},
+          Case{nullptr, 9, "alpha\0b\0\0"s, 7}, Case{nullptr, 2, "\0\0"s, 0}, Case{"alpha", 5, "key\0\0"s, 3},
+          Case{"alpha", 11, "key1\0key2\0\0"s, 10}, Case{"beta", 8, "\0\0"s, 0}}) {
+        char buffer[72];
+        std::memset(buffer, 'x', sizeof buffer);
+        DWORD n = GetPrivateProfileStringA(c.section, nullptr, "", buffer, c.size, "./l.ini");
+        EXPECT_EQ(n, c.result) << (c.section ? c.section : "sections") << " into " << c.size;
+        EXPECT_EQ(std::string(buffer, c.expected.size()), c.expected)
+            << (c.section ? c.section : "sections") << " into " << c.size;
+        EXPECT_EQ(buffer[c.size], 'x') << "wrote past the buffer";
+    }
+}
+
+// Editors save ini files with a UTF-8 byte-order mark, or as UTF-16 with its mark.
+TEST(Profile, ByteOrderMarksAndUtf16AreRead) {
+    using namespace std::string_literals;
+    const std::string text = "[BaseInfo]\r\nwidth=320\r\ntitle=Caf\xC3\xA9\r\n";
+    auto utf16 = [&](bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF"s : "\xFF\xFE"s;
+        for (char ch : "[BaseInfo]\r\nwidth=320\r\ntitle=Caf"s + "\xE9"s + "\r\n"s) {
+            char units[2] = {char(bigEndian ? 0 : ch), char(bigEndian ? ch : 0)};
+            out.append(units, 2);
+        }
+        return out;
+    };
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"bom.ini", "\xEF\xBB\xBF"s + text}, Case{"le.ini", utf16(false)},
+                          Case{"be.ini", utf16(true)}}) {
+        folder.Write(c.name, c.bytes);
+        std::string path = std::string("./") + c.name;
+        EXPECT_EQ(GetPrivateProfileIntA("BaseInfo", "width", 640, path.c_str()), 320u) << c.name;
+        char buffer[32];
+        GetPrivateProfileStringA("BaseInfo", "title", "", buffer, sizeof buffer, path.c_str());
+        EXPECT_STREQ(buffer, "Caf\xC3\xA9") << c.name;
+    }
 }
 
 } // namespace

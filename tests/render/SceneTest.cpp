@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
 
 namespace {
@@ -231,6 +231,23 @@ TEST_F(SceneTest, ScreenPointsLieOneUnitInFrontAndProjectBackToTheirPixel) {
     const IntersectResult r = Cast(p, p + (p - position) * 100000.0f, &hit);
     ASSERT_TRUE(hit);
     EXPECT_NEAR((r._point - position).Dot(forward), std::sqrt(200.0f), 0.1f);
+}
+
+TEST_F(SceneTest, CamerasReportTheirFieldsOfView) {
+    const ObjectHandle camera = Camera({0, 10, 0});
+    float fovX = 0, fovY = 0;
+    ASSERT_TRUE(_world.GetCameraFOV(camera, &fovX, &fovY));
+    EXPECT_FLOAT_EQ(fovX, QUARTER_PI);
+    EXPECT_FLOAT_EQ(fovY, 120.0f * QUARTER_PI / 160.0f);
+
+    ObjectCreateRecord record{};
+    ResetCreateRecord(&record);
+    record._objectType = OBJTYPE_PARTICLE_SYSTEM;
+    const ObjectHandle system = _world.CreateLocalObject(&record);
+    fovX = fovY = -1;
+    EXPECT_FALSE(_world.GetCameraFOV(system, &fovX, &fovY));
+    EXPECT_FALSE(_world.GetCameraFOV(0, &fovX, &fovY));
+    EXPECT_EQ(fovX, -1);
 }
 
 TEST_F(SceneTest, TheCameraSeesSkyGroundAndModelsWhereTheyAre) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/host/program/PngFile.h"
 #include "tests/support/TempGameFolder.h"
 

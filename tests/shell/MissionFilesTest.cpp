@@ -1,13 +1,18 @@
 // The mission log and the flag file as the shell reads them at world start.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "object/flags/NavFlagFile.h"
+#include "object/script/ObjectDefinition.h"
+#include "object/script/ScriptDatabase.h"
+#include "object/shell/LayoutFile.h"
 #include "object/shell/ServerShell.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/TempGameFolder.h"
 
 namespace {
@@ -113,6 +118,36 @@ TEST_F(GameFolderTest, MissionNumberTooLongForThePathNamesNoFile) {
     _shell.ReadMissionLog();
     EXPECT_EQ(_shell._freeBuild, 0);
     EXPECT_STREQ(_shell._navFlagFile, "");
+}
+
+// A FIFO in place of any file the server reads by a name the player controls is passed over at
+// once, as a missing file is, instead of blocking the server in the open.
+TEST_F(GameFolderTest, FifosInPlaceOfFilesAreNotWaitedFor) {
+    struct Case {
+        const char* _path;
+        std::function<void(ServerShell&)> _read;
+    };
+    const Case cases[] = {
+        {"../Saves/fifo.sav",
+         [](ServerShell&) {
+             LayoutFileData data;
+             EXPECT_FALSE(ReadLayoutFile("../Saves/fifo.sav", &data));
+         }},
+        {"../scripts/script.txt", [](ServerShell&) { EXPECT_NE(ScriptDatabase().Load("../scripts/script.txt"), 0); }},
+        {"../scripts/mission.log", [](ServerShell& shell) { shell.ReadMissionLog(); }},
+        {"../scripts/mission3.txt",
+         [](ServerShell& shell) {
+             std::snprintf(shell._navFlagFile, sizeof shell._navFlagFile, "../scripts/mission3.txt");
+             shell.LoadNavFlags();
+             EXPECT_TRUE(shell._navFlagList.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        FifoTrap fifo(c._path);
+        ASSERT_TRUE(fifo.Made()) << c._path;
+        c._read(_shell);
+        EXPECT_FALSE(fifo.Sprung()) << c._path << " was waited for";
+    }
 }
 
 } // namespace

@@ -95,6 +95,20 @@ TEST_F(LauncherWindow, MissingIniGivesAPlainWindowClosableWithAltF4) {
     EXPECT_EQ(code, 0);
 }
 
+// A damaged page asking for an enormous window gets one cut to the platform's largest side.
+TEST_F(LauncherWindow, HugePageSizeOpensAWindowOfTheLargestSide) {
+    _folder.Write("launcher.ini", Page(100000, 100000, {}));
+    int code = Run({[](HWND w) {
+                        RECT r;
+                        GetWindowRect(w, &r);
+                        EXPECT_EQ(r.right - r.left, 8192);
+                        EXPECT_EQ(r.bottom - r.top, 8192);
+                        EXPECT_EQ(PixelAt(w, 100, 100), Back);
+                    },
+                    AltF4()});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(LauncherWindow, HoverFollowsStrictHitsWithSoundAndRepaint) {
     _folder.Write("launcher.ini", Page(300, 200,
                                        {{10, 10, 50, 20, 0, "", "b1.bmp", "over1.wav", ""},

@@ -5,18 +5,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/media/Bytes.h"
+#include "engine/media/Wav.h"
+
 namespace media {
 
 namespace {
-
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -105,20 +99,20 @@ std::vector<uint8_t> EncodeBmp(const Picture& p) {
     std::vector<uint8_t> b;
     b.push_back('B');
     b.push_back('M');
-    Put32(b, 54 + dataSize);
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, uint32_t(p.width));
-    Put32(b, uint32_t(p.height)); // bottom-up
-    Put16(b, 1);
-    Put16(b, 24);
-    Put32(b, 0);
-    Put32(b, dataSize);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
+    AppendLe32(b, 54 + dataSize);
+    AppendLe32(b, 0);
+    AppendLe32(b, 54);
+    AppendLe32(b, 40);
+    AppendLe32(b, uint32_t(p.width));
+    AppendLe32(b, uint32_t(p.height)); // bottom-up
+    AppendLe16(b, 1);
+    AppendLe16(b, 24);
+    AppendLe32(b, 0);
+    AppendLe32(b, dataSize);
+    AppendLe32(b, 2835);
+    AppendLe32(b, 2835);
+    AppendLe32(b, 0);
+    AppendLe32(b, 0);
     for (int y = p.height - 1; y >= 0; --y) {
         for (int x = 0; x < p.width; ++x) {
             uint32_t c = p.pixels[size_t(y) * p.width + x];
@@ -147,24 +141,7 @@ std::vector<int16_t> Tone(double frequency, int milliseconds, int rate, double v
 }
 
 bool WriteWave(const std::string& path, const std::vector<int16_t>& samples, int rate) {
-    std::vector<uint8_t> b;
-    uint32_t dataSize = uint32_t(samples.size() * 2);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    Put32(b, 36 + dataSize);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(b, 16);
-    Put16(b, 1);
-    Put16(b, 1);
-    Put32(b, uint32_t(rate));
-    Put32(b, uint32_t(rate) * 2);
-    Put16(b, 2);
-    Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    Put32(b, dataSize);
-    for (int16_t s : samples) {
-        Put16(b, uint16_t(s));
-    }
-    return WriteAll(path, b);
+    return WriteAll(path, EncodeWav16(samples, 1, uint32_t(rate)));
 }
 
 } // namespace media

@@ -1,5 +1,6 @@
 // Writers of the two media formats the start-up programs read: uncompressed 24-bit BMP pictures
-// and 16-bit PCM wave files. Used by the build-time data generator and by tests.
+// and mono 16-bit PCM wave files (the engine's media library encodes those). Used by the
+// build-time data generator and by tests.
 #pragma once
 
 #include <cstdint>

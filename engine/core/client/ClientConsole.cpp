@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/media/RegularFile.h"
 
 namespace {
 
@@ -94,10 +95,11 @@ void ClientConsole::Run(const std::string& line) {
 }
 
 bool ClientConsole::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    if (!ReadRegularFile(file.string(), &text)) {
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         line = Trim(line);

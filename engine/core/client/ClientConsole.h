@@ -6,7 +6,8 @@
 // Defaults: screenwidth 640, screenheight 480, bitdepth 32, music_enabled 1, sound_enabled 1.
 // NumConsoleLines, ConsoleEnable, OptimizeSurfaces, FixTJunc, HardwareCursor and CursorCenter are
 // stored only (no console is drawn, the engine draws no cursor and never warps the pointer);
-// FarZ is the far plane of the 3-D view.
+// FarZ is the far plane of the 3-D view; RenderThreads the number of threads that draw it (0 or
+// unset: one per core).
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "engine/core/client/ClientEngine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -142,6 +144,8 @@ LTRESULT ClientEngine::Start3D() {
 
 LTRESULT ClientEngine::RenderCamera(ObjectHandle camera) {
     _world3D.SetFarZ(_consoleCommands.Float("FarZ"));
+    const float threads = _consoleCommands.Float("RenderThreads"); // 0 when unset: one per core
+    _world3D.SetRenderThreads(std::isfinite(threads) ? int32_t(std::clamp(threads, 0.0f, 256.0f)) : 0);
     return _world3D.RenderCamera(camera, *_graphics.Screen());
 }
 

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 uint8_t ColourComponent(float value) {
     if (!(value > 0.0f)) {

@@ -10,8 +10,8 @@
 
 #include "engine/core/client/FontCache.h"
 #include "engine/core/client/HandleTable.h"
-#include "engine/core/client/ResourceReader.h"
-#include "engine/core/client/Surface.h"
+#include "engine/media/ResourceReader.h"
+#include "engine/media/Surface.h"
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Types.h"
 

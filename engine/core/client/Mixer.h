@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/client/HandleTable.h"
-#include "engine/core/client/ResourceReader.h"
-#include "engine/core/client/Wav.h"
+#include "engine/media/ResourceReader.h"
+#include "engine/media/Wav.h"
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/ServerInterface.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 namespace {
 
@@ -148,6 +148,16 @@ LTRESULT ClientWorld::SetCameraFOV(ObjectHandle camera, float fovX, float fovY) 
     found->_fovX = fovX;
     found->_fovY = fovY;
     return LT_OK;
+}
+
+bool ClientWorld::GetCameraFOV(ObjectHandle camera, float* fovX, float* fovY) const {
+    const LocalObject* found = Find(camera, OBJTYPE_CAMERA);
+    if (!found) {
+        return false;
+    }
+    *fovX = found->_fovX;
+    *fovY = found->_fovY;
+    return true;
 }
 
 Vector3 ClientWorld::CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t y, int32_t screenWidth,
@@ -521,34 +531,58 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
         view._rectBottom = c->_bottom;
     }
     view._far = _farZ;
-    // A camera placed nowhere (not-a-number) shows the sky only.
-    const bool placed = Finite(view._position) && Finite(c->_rotation);
-    if (!_renderer.Begin(screen, view, _sky) || !placed) {
+    _pool.SetThreads(_renderThreads);
+    // The set-up runs as jobs: the terrain, then the objects in runs of consecutive ones, each into
+    // its own list; the particles follow in the last list.
+    const int32_t threads = _pool.Threads();
+    const int32_t objectJobs = threads > 1 ? threads * 2 : 1;
+    if (!_renderer.BeginFrame(screen, view, _sky, objectJobs + 2, &_pool)) {
         return LT_OK; // nothing of the rectangle is on the screen
     }
-    DrawTerrain();
-    for (SceneObject& object : _scene) {
-        DrawObject(object);
+    // A camera placed nowhere (not-a-number) shows the sky only.
+    if (!Finite(view._position) || !Finite(c->_rotation)) {
+        _renderer.Finish();
+        return LT_OK;
     }
-    DrawParticles();
+    // The model hook runs here, on the caller's thread, in the objects' order.
+    _objectDraws.clear();
+    for (const SceneObject& object : _scene) {
+        if (ObjectInView(object)) {
+            _objectDraws.push_back({&object, ObjectTint(object)});
+        }
+    }
+    _scratch.resize(size_t(objectJobs) + 1);
+    const size_t objects = _objectDraws.size();
+    _pool.Run(objectJobs + 1, [&](int32_t job) {
+        if (job == 0) {
+            DrawTerrain(_renderer.List(0), _scratch[0]);
+            return;
+        }
+        const size_t first = objects * size_t(job - 1) / size_t(objectJobs);
+        const size_t last = objects * size_t(job) / size_t(objectJobs);
+        for (size_t k = first; k < last; ++k) {
+            DrawObject(_objectDraws[k], _renderer.List(job), _scratch[size_t(job)]);
+        }
+    });
+    DrawParticles(_renderer.List(objectJobs + 1));
+    _renderer.Finish();
     return LT_OK;
 }
 
-// The scratch vertices only grow, so a frame of many models fills no fresh memory.
-void ClientWorld::GrowScratch(size_t count) {
-    if (_scratch.size() < count) {
-        _scratch.resize(count);
-        _projected.resize(count);
+void ClientWorld::Scratch::Grow(size_t count) {
+    if (_view.size() < count) {
+        _view.resize(count);
+        _screen.resize(count);
     }
 }
 
-void ClientWorld::DrawTerrain() {
+void ClientWorld::DrawTerrain(RenderList& list, Scratch& scratch) {
     if (_terrain.Empty()) {
         return;
     }
     const int sx = _terrain.SizeX();
     // Only the points of blocks in view are moved into camera space and projected, once each.
-    GrowScratch(_terrainColours.size());
+    scratch.Grow(_terrainColours.size());
     _terrainDone.assign(_terrainColours.size(), 0);
     auto prepare = [&](int i, int j) {
         const size_t at = size_t(j) * size_t(sx) + size_t(i);
@@ -556,15 +590,17 @@ void ClientWorld::DrawTerrain() {
             return at;
         }
         _terrainDone[at] = 1;
-        ViewVertex& v = _scratch[at];
+        ViewVertex& v = scratch._view[at];
         v._p = _renderer.ToView(_terrain.Point(i, j));
         const uint32_t colour = _terrainColours[at];
         v._r = float((colour >> 16) & 0xFF);
         v._g = float((colour >> 8) & 0xFF);
         v._b = float(colour & 0xFF);
-        _projected[at] = _renderer.ProjectOne(v);
+        scratch._screen[at] = _renderer.ProjectOne(v);
         return at;
     };
+    const ViewVertex* view = scratch._view.data();
+    const Renderer::ScreenVertex* screen = scratch._screen.data();
     for (const TerrainBlock& block : _blocks) {
         if (!_renderer.SphereVisible(block._centre, block._radius)) {
             continue;
@@ -573,27 +609,27 @@ void ClientWorld::DrawTerrain() {
             for (int i = block._i0; i < block._i1; ++i) {
                 const size_t p00 = prepare(i, j), p10 = prepare(i + 1, j), p01 = prepare(i, j + 1),
                              p11 = prepare(i + 1, j + 1);
-                _renderer.MeshTriangle(_scratch[p00], _scratch[p10], _scratch[p11], _projected[p00],
-                                       _projected[p10], _projected[p11], nullptr, 1.0f);
-                _renderer.MeshTriangle(_scratch[p00], _scratch[p11], _scratch[p01], _projected[p00],
-                                       _projected[p11], _projected[p01], nullptr, 1.0f);
+                _renderer.MeshTriangle(list, view[p00], view[p10], view[p11], screen[p00], screen[p10],
+                                       screen[p11], nullptr, 1.0f);
+                _renderer.MeshTriangle(list, view[p00], view[p11], view[p01], screen[p00], screen[p11],
+                                       screen[p01], nullptr, 1.0f);
             }
         }
     }
 }
 
-void ClientWorld::DrawObject(SceneObject& o) {
-    const RenderModel* model = o._model;
-    if (!model || !(o._state._flags & OBJFLAG_VISIBLE) || !Finite(o._state._position) ||
+bool ClientWorld::ObjectInView(const SceneObject& o) const {
+    if (!o._model || !(o._state._flags & OBJFLAG_VISIBLE) || !Finite(o._state._position) ||
         !Finite(o._state._rotation) || !Finite(o._state._scale) ||
         !_renderer.SphereVisible(o._state._position, o._radius)) {
-        return;
+        return false;
     }
     // A model that would cover less than a pixel is not drawn at all.
     const Vector3 centre = _renderer.ToView(o._state._position);
-    if (centre.z > o._radius && _renderer.PixelRadius(centre, o._radius) < MIN_PIXEL_RADIUS) {
-        return;
-    }
+    return !(centre.z > o._radius && _renderer.PixelRadius(centre, o._radius) < MIN_PIXEL_RADIUS);
+}
+
+Vector3 ClientWorld::ObjectTint(const SceneObject& o) {
     // The hook sees the object's colour on a 0-255 scale and may change it for this draw only.
     Vector3 tint{o._state._colour[0] * 255.0f, o._state._colour[1] * 255.0f, o._state._colour[2] * 255.0f};
     if (_modelHook) {
@@ -602,7 +638,13 @@ void ClientWorld::DrawObject(SceneObject& o) {
         data._colour = &tint;
         _modelHook(&data, _modelHookUser);
     }
-    tint = tint * (1.0f / 255.0f);
+    return tint * (1.0f / 255.0f);
+}
+
+void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& scratch) const {
+    const SceneObject& o = *draw._object;
+    const RenderModel* model = o._model;
+    const Vector3 tint = draw._tint;
     const float alpha = o._state._colour[3];
     // Model space to camera space: the object's turned and scaled axes seen by the camera.
     const RenderView& view = _renderer.View();
@@ -613,15 +655,17 @@ void ClientWorld::DrawObject(SceneObject& o) {
     }
     const Vector3 origin = _renderer.ToView(o._state._position);
     const Vector3 s = o._state._scale;
-    GrowScratch(model->_vertices.size());
+    scratch.Grow(model->_vertices.size());
+    ViewVertex* camera = scratch._view.data();
+    Renderer::ScreenVertex* screen = scratch._screen.data();
     for (size_t k = 0; k < model->_vertices.size(); ++k) {
         const Vector3& v = model->_vertices[k];
-        _scratch[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+        camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
     }
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
-    _renderer.ProjectAll(_scratch.data(), model->_vertices.size(), _projected.data());
+    _renderer.ProjectAll(camera, model->_vertices.size(), screen);
     // A mirrored scale turns the winding over.
     const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
     for (const RenderTriangle& t : model->_triangles) {
@@ -630,12 +674,12 @@ void ClientWorld::DrawObject(SceneObject& o) {
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
         const float k = Lighting(t._normal, localLight) * 255.0f;
         const Vector3 colour{base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k};
-        _renderer.MeshTriangle(_scratch[ia], _scratch[ib], _scratch[ic], _projected[ia], _projected[ib],
-                               _projected[ic], &colour, alpha);
+        _renderer.MeshTriangle(list, camera[ia], camera[ib], camera[ic], screen[ia], screen[ib], screen[ic],
+                               &colour, alpha);
     }
 }
 
-void ClientWorld::DrawParticles() {
+void ClientWorld::DrawParticles(RenderList& list) {
     struct Item {
         float _depth;
         Vector3 _centre;
@@ -656,7 +700,7 @@ void ClientWorld::DrawParticles() {
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a._depth > b._depth; });
     for (const Item& item : items) {
-        _renderer.Billboard(item._centre, item._particle->_size, item._particle->_colour,
+        _renderer.Billboard(list, item._centre, item._particle->_size, item._particle->_colour,
                             item._particle->_alpha, item._texture);
     }
 }

@@ -18,7 +18,7 @@
 
 #include "engine/core/ServerMath.h"
 #include "engine/core/WorldFile.h"
-#include "engine/core/client/ResourceReader.h"
+#include "engine/media/ResourceReader.h"
 #include "engine/core/render/ModelCache.h"
 #include "engine/core/render/Renderer.h"
 #include "engine/core/render/Terrain.h"
@@ -54,6 +54,8 @@ public:
     LTRESULT SetCameraRect(ObjectHandle camera, uint8_t fullscreen, int32_t left, int32_t top, int32_t right,
                            int32_t bottom);
     LTRESULT SetCameraFOV(ObjectHandle camera, float fovX, float fovY);
+    // The camera's fields of view as set; false (outputs left alone) for anything else.
+    bool GetCameraFOV(ObjectHandle camera, float* fovX, float* fovY) const;
     // (0, 0, 0) for anything that is not a camera.
     Vector3 CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t y, int32_t screenWidth,
                                int32_t screenHeight) const;
@@ -93,6 +95,10 @@ public:
     // Draws the world as the camera sees it into its rectangle of the screen.
     LTRESULT RenderCamera(ObjectHandle camera, Surface& screen);
     const Renderer& LastFrame() const { return _renderer; }
+    // How many threads draw a frame: 0 (the default) one per core. The picture is the same for
+    // every count.
+    void SetRenderThreads(int32_t threads) { _renderThreads = threads; }
+    int32_t RenderThreads() const { return _pool.Threads(); }
 
     ServerMath& Math() { return _math; }
 
@@ -141,10 +147,23 @@ private:
     void PrepareTerrain();
     bool HitObject(const SceneObject& object, const Vector3& from, const Vector3& delta, float* t,
                    Vector3* normal) const;
-    void GrowScratch(size_t count);
-    void DrawTerrain();
-    void DrawObject(SceneObject& object);
-    void DrawParticles();
+    // The vertices of what one set-up job is drawing, in camera space and on the screen. They only
+    // grow, so a frame of many models fills no fresh memory.
+    struct Scratch {
+        std::vector<ViewVertex> _view;
+        std::vector<Renderer::ScreenVertex> _screen;
+        void Grow(size_t count);
+    };
+    // An object that passed the view tests, with the tint the model hook left.
+    struct ObjectDraw {
+        const SceneObject* _object;
+        Vector3 _tint; // 0-1
+    };
+    void DrawTerrain(RenderList& list, Scratch& scratch);
+    bool ObjectInView(const SceneObject& object) const;
+    Vector3 ObjectTint(const SceneObject& object);
+    void DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& scratch) const;
+    void DrawParticles(RenderList& list);
     // The cache's answers by the names as given, so a frame's copy costs no name folding.
     const RenderModel* ModelNamed(const std::string& name);
     const RenderTexture* TextureNamed(const std::string& name);
@@ -169,7 +188,9 @@ private:
     ObjectHandle _player = 0;
     float _farZ = DEFAULT_FAR_Z;
     Renderer _renderer;
-    std::vector<ViewVertex> _scratch;               // camera-space vertices of what is being drawn
-    std::vector<uint8_t> _terrainDone;              // which terrain points _scratch holds this frame
-    std::vector<Renderer::ScreenVertex> _projected; // _scratch on the screen
+    WorkerPool _pool;
+    int32_t _renderThreads = 0;
+    std::vector<Scratch> _scratch;     // one per set-up job
+    std::vector<uint8_t> _terrainDone; // which terrain points the terrain's scratch holds this frame
+    std::vector<ObjectDraw> _objectDraws;
 };

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/TextureFile.h"
-#include "engine/core/client/ResourceReader.h"
+#include "engine/media/ResourceReader.h"
 #include "engine/sdk/Types.h"
 
 struct RenderTriangle {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,39 +54,148 @@ int ClipZ(const ViewVertex* in, int count, ViewVertex* out, float limit, bool ke
     return made;
 }
 
+// --- Row kernels: one row of one triangle or billboard, the pixels [0, count) from its first ---
+
+// Opaque and of one colour: depth-tested, no blending.
+void FlatRow(uint32_t* pixel, float* depth, int32_t count, float w, float dwdx, uint32_t colour) {
+    int32_t k = 0;
 #if defined(__SSE2__)
-// Four billboard pixels at once: each blended by its own weight (0-256), or left as it was where
-// the scene is nearer than the billboard (depth w). The same sums as BlendPixel, in 16-bit lanes.
-inline void BlendFour(uint32_t* pixel, const float* depth, float w, __m128i colours, __m128i weights) {
-    const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(_mm_set1_ps(w), _mm_loadu_ps(depth)));
-    const __m128i weight32 = _mm_and_si128(weights, visible);
-    const __m128i weight16 = _mm_packs_epi32(weight32, weight32); // w0 w1 w2 w3 w0 w1 w2 w3
-    const __m128i pairs = _mm_unpacklo_epi16(weight16, weight16); // w0 w0 w1 w1 w2 w2 w3 w3
-    const __m128i weightLo = _mm_unpacklo_epi32(pairs, pairs);    // pixels 0 and 1, every channel
-    const __m128i weightHi = _mm_unpackhi_epi32(pairs, pairs);    // pixels 2 and 3
-    const __m128i full = _mm_set1_epi16(256), zero = _mm_setzero_si128();
-    const __m128i src = colours;
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
-    auto half = [&](__m128i s, __m128i d, __m128i wt) {
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(s, wt), _mm_mullo_epi16(d, _mm_sub_epi16(full, wt))), 8);
-    };
-    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), weightLo);
-    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), weightHi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
-                     _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
-}
+    // Four pixels at once, each depth computed as the one-at-a-time loop does.
+    const __m128 w4 = _mm_set1_ps(w), step = _mm_set1_ps(dwdx);
+    const __m128i colour4 = _mm_set1_epi32(int(colour));
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    for (; k + 4 <= count; k += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
+        const __m128 at = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
+        const __m128 old = _mm_loadu_ps(depth + k);
+        const __m128 nearer = _mm_cmpgt_ps(at, old);
+        if (_mm_movemask_ps(nearer) == 0) {
+            continue;
+        }
+        _mm_storeu_ps(depth + k, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
+        const __m128i mask = _mm_castps_si128(nearer);
+        const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + k),
+                         _mm_or_si128(_mm_and_si128(mask, colour4), _mm_andnot_si128(mask, seen)));
+    }
 #endif
+    for (; k < count; ++k) {
+        const float at = w + dwdx * float(k);
+        const bool nearer = at > depth[k];
+        depth[k] = nearer ? at : depth[k];
+        pixel[k] = nearer ? colour : pixel[k];
+    }
+}
+
+// Opaque and Gouraud-shaded: the colour in 16.16 fixed point (r, g, b and their steps per pixel),
+// the depth added up pixel by pixel.
+void GouraudRow(uint32_t* pixel, float* depth, int32_t count, float w, float dwdx, int32_t r, int32_t g,
+                int32_t b, int32_t dr, int32_t dg, int32_t db) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    // Four pixels at once, with the same sums as one at a time; saturating packs clamp the
+    // channels to 0-255.
+    const __m128i rStep = _mm_setr_epi32(0, dr, 2 * dr, 3 * dr),
+                  gStep = _mm_setr_epi32(0, dg, 2 * dg, 3 * dg),
+                  bStep = _mm_setr_epi32(0, db, 2 * db, 3 * db), zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4, pixel += 4, depth += 4, r += 4 * dr, g += 4 * dg, b += 4 * db) {
+        const float w1 = w + dwdx, w2 = w1 + dwdx, w3 = w2 + dwdx;
+        const __m128 at = _mm_setr_ps(w, w1, w2, w3);
+        w = w3 + dwdx;
+        const __m128 old = _mm_loadu_ps(depth);
+        const __m128 nearer = _mm_cmpgt_ps(at, old);
+        if (_mm_movemask_ps(nearer) == 0) {
+            continue;
+        }
+        _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
+        const __m128i red = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(r), rStep), 16);
+        const __m128i green = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(g), gStep), 16);
+        const __m128i blue = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(b), bStep), 16);
+        const __m128i blueRed = _mm_packs_epi32(blue, red), greens = _mm_packs_epi32(green, zero);
+        const __m128i bytes =
+            _mm_unpacklo_epi8(_mm_packus_epi16(blueRed, blueRed), _mm_packus_epi16(greens, greens));
+        const __m128i colours = _mm_unpacklo_epi16(bytes, _mm_srli_si128(bytes, 8));
+        const __m128i mask = _mm_castps_si128(nearer);
+        const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                         _mm_or_si128(_mm_and_si128(mask, colours), _mm_andnot_si128(mask, seen)));
+    }
+#endif
+    for (; x < count; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, b += db) {
+        if (w > *depth) {
+            *depth = w;
+            *pixel = uint32_t(std::clamp(r >> 16, 0, 255)) << 16 |
+                     uint32_t(std::clamp(g >> 16, 0, 255)) << 8 | uint32_t(std::clamp(b >> 16, 0, 255));
+        }
+    }
+}
+
+// Translucent: blended by weight (0-256) where the triangle is nearer, the depth left alone. A
+// flat triangle passes its colour as flatPixel; otherwise the colour runs from (r, g, b) by
+// (dr, dg, db) per pixel.
+void BlendedRow(uint32_t* pixel, const float* depth, int32_t count, float w, float dwdx, bool flat,
+                uint32_t flatPixel, float r, float g, float b, float dr, float dg, float db,
+                uint32_t weight) {
+    for (int32_t x = 0; x < count; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, b += db) {
+        if (w > *depth) {
+            *pixel = BlendPixel(flat ? flatPixel : Pack(r, g, b), *pixel, weight);
+        }
+    }
+}
+
+// A billboard's row over the pixels [0, count): pixel k takes the shaded texel at column
+// (u + k du) >> 16, clamped to [uLow, uHigh], blended by its weight where the billboard (depth w)
+// is nearer than the scene.
+template <class Texel>
+void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels, int64_t u,
+                  int64_t du, int64_t uLow, int64_t uHigh) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(Texel) == 8 && offsetof(Texel, _weight) == 4);
+    const __m128 w4 = _mm_set1_ps(w);
+    auto texel = [&](int64_t at) {
+        return _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&texels[size_t(std::clamp(at, uLow, uHigh) >> 16)]));
+    };
+    for (; x + 4 <= count; x += 4, u += 4 * du) {
+        // Four texels (colour, weight) loaded two words at a time, then parted into colours and weights.
+        const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u), texel(u + du)));
+        const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u + 2 * du), texel(u + 3 * du)));
+        const __m128i colours = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i weights = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128 visible = _mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x));
+        __m128i* at = reinterpret_cast<__m128i*>(pixel + x);
+        _mm_storeu_si128(
+            at, BlendFour(colours, _mm_loadu_si128(at), _mm_and_si128(weights, _mm_castps_si128(visible))));
+    }
+#endif
+    for (; x < count; ++x, u += du) {
+        const Texel& texel = texels[size_t(std::clamp(u, uLow, uHigh) >> 16)];
+        // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
+        pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
+    }
+}
 
 } // namespace
 
-bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky) {
+void RenderList::Clear() {
+    _draws.clear();
+    _triangles.clear();
+    _billboards.clear();
+    _drawn = 0;
+}
+
+// --- Views ------------------------------------------------------------------------------------
+
+bool Renderer::Start(Surface& screen, const RenderView& view, const Vector3& sky) {
     _screen = &screen;
     _view = view;
     _x0 = std::max(view._rectLeft, 0);
     _y0 = std::max(view._rectTop, 0);
     _x1 = std::min(view._rectRight, screen.Width());
     _y1 = std::min(view._rectBottom, screen.Height());
+    _drawn = 0;
+    _billboardPixels = 0;
+    _filledPixels = 0;
     if (_x0 >= _x1 || _y0 >= _y1) {
         return false;
     }
@@ -106,16 +216,96 @@ bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky
         _depth.assign(needed, 0.0f);
     }
     _depthWidth = screen.Width();
-    const uint32_t skyPixel = Pack(sky.x * 255.0f, sky.y * 255.0f, sky.z * 255.0f);
-    for (int32_t y = _y0; y < _y1; ++y) {
-        std::fill(screen.Row(y) + _x0, screen.Row(y) + _x1, skyPixel);
+    _skyPixel = Pack(sky.x * 255.0f, sky.y * 255.0f, sky.z * 255.0f);
+    return true;
+}
+
+void Renderer::Clear(int32_t yStart, int32_t yEnd) {
+    for (int32_t y = std::max(yStart, _y0); y < std::min(yEnd, _y1); ++y) {
+        std::fill(_screen->Row(y) + _x0, _screen->Row(y) + _x1, _skyPixel);
         std::fill(_depth.begin() + ptrdiff_t(y) * _depthWidth + _x0,
                   _depth.begin() + ptrdiff_t(y) * _depthWidth + _x1, 0.0f);
     }
-    _drawn = 0;
-    _billboardPixels = 0;
-    _filledPixels = 0;
+}
+
+bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky) {
+    _pool = nullptr;
+    _lists.resize(1);
+    _lists[0].Clear();
+    _bands.resize(1);
+    if (!Start(screen, view, sky)) {
+        return false;
+    }
+    Clear(_y0, _y1);
     return true;
+}
+
+bool Renderer::BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
+                          WorkerPool* pool) {
+    _pool = pool;
+    _lists.resize(size_t(std::max(lists, 1)));
+    for (RenderList& list : _lists) {
+        list.Clear();
+    }
+    return Start(screen, view, sky);
+}
+
+void Renderer::Finish() {
+    if (_x0 >= _x1 || _y0 >= _y1) {
+        return;
+    }
+    // Bands of at least 8 rows, two for each thread so that a busy band does not hold up the rest.
+    const int32_t rows = _y1 - _y0;
+    const int32_t threads = _pool ? _pool->Threads() : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 2, 1, std::max(rows / 8, 1)) : 1;
+    _bands.resize(size_t(count));
+    auto band = [&](int32_t k) {
+        Band& b = _bands[size_t(k)];
+        b._filledPixels = b._billboardPixels = 0;
+        const int32_t yStart = _y0 + int32_t(int64_t(rows) * k / count);
+        const int32_t yEnd = _y0 + int32_t(int64_t(rows) * (k + 1) / count);
+        Clear(yStart, yEnd);
+        for (const RenderList& list : _lists) {
+            Rasterise(list, yStart, yEnd, b);
+        }
+    };
+    if (_pool) {
+        _pool->Run(count, band);
+    } else {
+        band(0);
+    }
+    for (const RenderList& list : _lists) {
+        _drawn += list._drawn;
+    }
+    for (const Band& b : _bands) {
+        _filledPixels += b._filledPixels;
+        _billboardPixels += b._billboardPixels;
+    }
+}
+
+void Renderer::DrawNow() {
+    RenderList& list = _lists[0];
+    Band& band = _bands[0];
+    band._filledPixels = band._billboardPixels = 0;
+    Rasterise(list, _y0, _y1, band);
+    _drawn += list._drawn;
+    _filledPixels += band._filledPixels;
+    _billboardPixels += band._billboardPixels;
+    list.Clear();
+}
+
+void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band) {
+    for (const RenderList::Draw& draw : list._draws) {
+        const int32_t from = std::max(draw._yStart, yStart), to = std::min(draw._yEnd, yEnd);
+        if (from >= to) {
+            continue;
+        }
+        if (draw._billboard) {
+            BillboardRows(list._billboards[draw._index], from, to, band);
+        } else {
+            FillRows(list._triangles[draw._index], from, to, band);
+        }
+    }
 }
 
 Vector3 Renderer::ToView(const Vector3& world) const {
@@ -156,19 +346,40 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
     }
 }
 
+// --- Set-up -----------------------------------------------------------------------------------
+
 void Renderer::MeshTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
                             const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc,
                             const Vector3* colour, float alpha) {
+    MeshTriangle(_lists[0], a, b, c, sa, sb, sc, colour, alpha);
+    DrawNow();
+}
+
+void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, float alpha,
+                        bool cull) {
+    Triangle(_lists[0], a, b, c, alpha, cull);
+    DrawNow();
+}
+
+void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
+                         const TextureFile* texture) {
+    Billboard(_lists[0], centre, radius, colour, alpha, texture);
+    DrawNow();
+}
+
+void Renderer::MeshTriangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
+                            const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc,
+                            const Vector3* colour, float alpha) const {
     if (!(sa._inDepth && sb._inDepth && sc._inDepth)) {
         // Near or beyond a clipping plane: clipped in camera space.
         if (!colour) {
-            Triangle(a, b, c, alpha, true);
+            Triangle(list, a, b, c, alpha, true);
             return;
         }
         ViewVertex ca{a._p, colour->x, colour->y, colour->z}, cb = ca, cc = ca;
         cb._p = b._p;
         cc._p = c._p;
-        Triangle(ca, cb, cc, alpha, true);
+        Triangle(list, ca, cb, cc, alpha, true);
         return;
     }
     // On the screen (y down) a face seen from the front runs clockwise.
@@ -176,18 +387,18 @@ void Renderer::MeshTriangle(const ViewVertex& a, const ViewVertex& b, const View
         return;
     }
     if (!colour) {
-        Fill(sa, sb, sc, alpha);
+        Fill(list, sa, sb, sc, alpha);
         return;
     }
     ScreenVertex ta = sa, tb = sb, tc = sc;
     ta._r = tb._r = tc._r = colour->x;
     ta._g = tb._g = tc._g = colour->y;
     ta._b = tb._b = tc._b = colour->z;
-    Fill(ta, tb, tc, alpha);
+    Fill(list, ta, tb, tc, alpha);
 }
 
-void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, float alpha,
-                        bool cull) {
+void Renderer::Triangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
+                        float alpha, bool cull) const {
     if (alpha <= 0.0f) {
         return;
     }
@@ -202,7 +413,7 @@ void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVert
         return;
     }
     if (zMin >= near && zMax <= far) {
-        Fill(Project(a), Project(b), Project(c), alpha);
+        Fill(list, Project(a), Project(b), Project(c), alpha);
         return;
     }
     ViewVertex polygon[3] = {a, b, c}, nearClipped[4], clipped[5];
@@ -215,12 +426,13 @@ void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVert
     ScreenVertex previous = Project(clipped[1]);
     for (int k = 2; k < count; ++k) {
         const ScreenVertex next = Project(clipped[k]);
-        Fill(first, previous, next, alpha);
+        Fill(list, first, previous, next, alpha);
         previous = next;
     }
 }
 
-void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float alpha) {
+void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                    float alpha) const {
     const float area = (b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y);
     if (std::fabs(area) < 1e-6f) {
         return;
@@ -232,6 +444,7 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
         std::max(Ceil(yLow - 0.5f), _y0) >= std::min(Ceil(yHigh - 0.5f), _y1)) {
         return;
     }
+    TriangleSetup t;
     // Attribute planes over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
     const float inverseArea = 1.0f / area;
     const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
@@ -241,16 +454,25 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
     auto ddy = [&](float va, float vb, float vc) {
         return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
     };
-    const float dwdx = ddx(a._w, b._w, c._w), dwdy = ddy(a._w, b._w, c._w);
-    const bool flat =
-        a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
+    t._dwdx = ddx(a._w, b._w, c._w);
+    t._dwdy = ddy(a._w, b._w, c._w);
+    t._flat = a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
     // Flat triangles (every model face) need no colour planes.
-    const float drdx = flat ? 0.0f : ddx(a._r, b._r, c._r), drdy = flat ? 0.0f : ddy(a._r, b._r, c._r);
-    const float dgdx = flat ? 0.0f : ddx(a._g, b._g, c._g), dgdy = flat ? 0.0f : ddy(a._g, b._g, c._g);
-    const float dbdx = flat ? 0.0f : ddx(a._b, b._b, c._b), dbdy = flat ? 0.0f : ddy(a._b, b._b, c._b);
-    const uint32_t flatPixel = Pack(a._r, a._g, a._b);
-    const bool blend = alpha < 1.0f;
-    const uint32_t weight = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
+    t._drdx = t._flat ? 0.0f : ddx(a._r, b._r, c._r);
+    t._drdy = t._flat ? 0.0f : ddy(a._r, b._r, c._r);
+    t._dgdx = t._flat ? 0.0f : ddx(a._g, b._g, c._g);
+    t._dgdy = t._flat ? 0.0f : ddy(a._g, b._g, c._g);
+    t._dbdx = t._flat ? 0.0f : ddx(a._b, b._b, c._b);
+    t._dbdy = t._flat ? 0.0f : ddy(a._b, b._b, c._b);
+    t._flatPixel = Pack(a._r, a._g, a._b);
+    t._blend = alpha < 1.0f;
+    t._weight = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
+    t._refX = a._x;
+    t._refY = a._y;
+    t._refW = a._w;
+    t._refR = a._r;
+    t._refG = a._g;
+    t._refB = a._b;
 
     const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c; // in order down the screen
     if (v1->_y < v0->_y) {
@@ -263,120 +485,58 @@ void Renderer::Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
         std::swap(v0, v1);
     }
     const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
+    t._topX = top._x;
+    t._topY = top._y;
+    t._midX = mid._x;
+    t._midY = mid._y;
+    t._longSlope = (bottom._x - top._x) / (bottom._y - top._y);
+    t._upperSlope = mid._y > top._y ? (mid._x - top._x) / (mid._y - top._y) : 0.0f;
+    t._lowerSlope = bottom._y > mid._y ? (bottom._x - mid._x) / (bottom._y - mid._y) : 0.0f;
     const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
     const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
-    const float longSlope = (bottom._x - top._x) / (bottom._y - top._y);
-    const float upperSlope = mid._y > top._y ? (mid._x - top._x) / (mid._y - top._y) : 0.0f;
-    const float lowerSlope = bottom._y > mid._y ? (bottom._x - mid._x) / (bottom._y - mid._y) : 0.0f;
+    list._draws.push_back({yStart, yEnd, uint32_t(list._triangles.size()), false});
+    list._triangles.push_back(t);
+    ++list._drawn;
+}
+
+void Renderer::FillRows(const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band) {
     for (int32_t y = yStart; y < yEnd; ++y) {
         const float yc = float(y) + 0.5f;
-        const float xLong = top._x + (yc - top._y) * longSlope;
-        const float xShort =
-            yc < mid._y ? top._x + (yc - top._y) * upperSlope : mid._x + (yc - mid._y) * lowerSlope;
+        const float xLong = t._topX + (yc - t._topY) * t._longSlope;
+        const float xShort = yc < t._midY ? t._topX + (yc - t._topY) * t._upperSlope
+                                          : t._midX + (yc - t._midY) * t._lowerSlope;
         const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
         const int32_t xStart = std::max(Ceil(left - 0.5f), _x0);
         const int32_t xEnd = std::min(Ceil(right - 0.5f), _x1);
         if (xStart >= xEnd) {
             continue;
         }
-        _filledPixels += xEnd - xStart;
-        const float dx = float(xStart) + 0.5f - a._x, dy = yc - a._y;
-        float w = a._w + dwdx * dx + dwdy * dy;
+        const int32_t count = xEnd - xStart;
+        band._filledPixels += count;
+        const float dx = float(xStart) + 0.5f - t._refX, dy = yc - t._refY;
+        const float w = t._refW + t._dwdx * dx + t._dwdy * dy;
         uint32_t* pixel = _screen->Row(y) + xStart;
         float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth + xStart;
-        if (flat && !blend) {
-            // Branch-free, so the compiler can do several pixels at once.
-            const int32_t count = xEnd - xStart;
-            int32_t k = 0;
-#if defined(__SSE2__)
-            // Four pixels at once, each depth computed as the one-at-a-time loop does.
-            const __m128 w4 = _mm_set1_ps(w), step = _mm_set1_ps(dwdx);
-            const __m128i colour4 = _mm_set1_epi32(int(flatPixel));
-            __m128i index = _mm_setr_epi32(0, 1, 2, 3);
-            for (; k + 4 <= count; k += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
-                const __m128 at = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
-                const __m128 old = _mm_loadu_ps(depth + k);
-                const __m128 nearer = _mm_cmpgt_ps(at, old);
-                if (_mm_movemask_ps(nearer) == 0) {
-                    continue;
-                }
-                _mm_storeu_ps(depth + k, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
-                const __m128i mask = _mm_castps_si128(nearer);
-                const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + k));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + k),
-                                 _mm_or_si128(_mm_and_si128(mask, colour4), _mm_andnot_si128(mask, seen)));
-            }
-#endif
-            for (; k < count; ++k) {
-                const float at = w + dwdx * float(k);
-                const bool nearer = at > depth[k];
-                depth[k] = nearer ? at : depth[k];
-                pixel[k] = nearer ? flatPixel : pixel[k];
-            }
+        if (t._flat && !t._blend) {
+            FlatRow(pixel, depth, count, w, t._dwdx, t._flatPixel);
             continue;
         }
-        if (!flat && !blend) {
-            // Gouraud: the colour in 16.16 fixed point, clamped where the pixel centres reach
-            // just past the triangle's corners.
+        const float r = t._refR + t._drdx * dx + t._drdy * dy, g = t._refG + t._dgdx * dx + t._dgdy * dy,
+                    b = t._refB + t._dbdx * dx + t._dbdy * dy;
+        if (t._blend) {
+            BlendedRow(pixel, depth, count, w, t._dwdx, t._flat, t._flatPixel, r, g, b, t._drdx, t._dgdx,
+                       t._dbdx, t._weight);
+        } else {
+            // Clamped where the pixel centres reach just past the triangle's corners.
             auto fixed = [](float v) { return int32_t(std::clamp(v, -1.0f, 256.0f) * 65536.0f); };
-            int32_t r = fixed(a._r + drdx * dx + drdy * dy), g = fixed(a._g + dgdx * dx + dgdy * dy),
-                    bl = fixed(a._b + dbdx * dx + dbdy * dy);
-            const int32_t dr = int32_t(drdx * 65536.0f), dg = int32_t(dgdx * 65536.0f),
-                          db = int32_t(dbdx * 65536.0f);
-            int32_t x = xStart;
-#if defined(__SSE2__)
-            // Four pixels at once, with the same sums as one at a time (the depth added up step by
-            // step); saturating packs clamp the channels to 0-255.
-            const __m128i rStep = _mm_setr_epi32(0, dr, 2 * dr, 3 * dr),
-                          gStep = _mm_setr_epi32(0, dg, 2 * dg, 3 * dg),
-                          bStep = _mm_setr_epi32(0, db, 2 * db, 3 * db), zero = _mm_setzero_si128();
-            for (; x + 4 <= xEnd; x += 4, pixel += 4, depth += 4, r += 4 * dr, g += 4 * dg, bl += 4 * db) {
-                const float w1 = w + dwdx, w2 = w1 + dwdx, w3 = w2 + dwdx;
-                const __m128 at = _mm_setr_ps(w, w1, w2, w3);
-                w = w3 + dwdx;
-                const __m128 old = _mm_loadu_ps(depth);
-                const __m128 nearer = _mm_cmpgt_ps(at, old);
-                if (_mm_movemask_ps(nearer) == 0) {
-                    continue;
-                }
-                _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
-                const __m128i red = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(r), rStep), 16);
-                const __m128i green = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(g), gStep), 16);
-                const __m128i blue = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(bl), bStep), 16);
-                const __m128i blueRed = _mm_packs_epi32(blue, red), greens = _mm_packs_epi32(green, zero);
-                const __m128i bytes =
-                    _mm_unpacklo_epi8(_mm_packus_epi16(blueRed, blueRed), _mm_packus_epi16(greens, greens));
-                const __m128i colours = _mm_unpacklo_epi16(bytes, _mm_srli_si128(bytes, 8));
-                const __m128i mask = _mm_castps_si128(nearer);
-                const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
-                                 _mm_or_si128(_mm_and_si128(mask, colours), _mm_andnot_si128(mask, seen)));
-            }
-#endif
-            for (; x < xEnd; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, bl += db) {
-                if (w > *depth) {
-                    *depth = w;
-                    *pixel = uint32_t(std::clamp(r >> 16, 0, 255)) << 16 |
-                             uint32_t(std::clamp(g >> 16, 0, 255)) << 8 |
-                             uint32_t(std::clamp(bl >> 16, 0, 255));
-                }
-            }
-            continue;
-        }
-        float r = a._r + drdx * dx + drdy * dy, g = a._g + dgdx * dx + dgdy * dy,
-              bl = a._b + dbdx * dx + dbdy * dy;
-        for (int32_t x = xStart; x < xEnd;
-             ++x, ++pixel, ++depth, w += dwdx, r += drdx, g += dgdx, bl += dbdx) {
-            if (w > *depth) {
-                *pixel = BlendPixel(flat ? flatPixel : Pack(r, g, bl), *pixel, weight);
-            }
+            GouraudRow(pixel, depth, count, w, t._dwdx, fixed(r), fixed(g), fixed(b),
+                       int32_t(t._drdx * 65536.0f), int32_t(t._dgdx * 65536.0f), int32_t(t._dbdx * 65536.0f));
         }
     }
-    ++_drawn;
 }
 
-void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
-                         const TextureFile* texture) {
+void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, const Vector3& colour,
+                         float alpha, const TextureFile* texture) const {
     if (centre.z < _view._near || centre.z > _view._far || radius <= 0.0f || alpha <= 0.0f) {
         return;
     }
@@ -391,15 +551,38 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
         return;
     }
     const TextureFile& t = texture && texture->_width > 0 && texture->_height > 0 ? *texture : SoftDisc();
+    BillboardSetup b;
+    b._texture = &t;
+    b._w = w;
+    b._top = sy - ry;
+    b._height = 2.0f * ry;
+    b._xStart = xStart;
+    b._xEnd = xEnd;
     // Texel steps in 16.16 fixed point; colour and opacity as integer weights.
-    const int64_t du = int64_t(float(t._width) / (2.0f * rx) * 65536.0f);
-    const int64_t u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
-    const uint32_t cr = Channel(colour.x), cg = Channel(colour.y), cb = Channel(colour.z);
-    const uint32_t opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
-    _billboardRow.resize(t._width);
+    b._du = int64_t(float(t._width) / (2.0f * rx) * 65536.0f);
+    b._u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
+    b._red = Channel(colour.x);
+    b._green = Channel(colour.y);
+    b._blue = Channel(colour.z);
+    b._opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
+    list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    list._billboards.push_back(b);
+}
+
+void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+    const TextureFile& t = *b._texture;
+    auto shade = [&](uint32_t texel) {
+        const uint32_t weight = ((texel >> 24) * b._opacity) >> 8;
+        return BillboardTexel{((b._red * (texel & 0xFF)) >> 8) << 16 |
+                                  ((b._green * ((texel >> 8) & 0xFF)) >> 8) << 8 |
+                                  ((b._blue * ((texel >> 16) & 0xFF)) >> 8),
+                              weight + (weight >> 7)};
+    };
+    band._texels.resize(t._width);
     uint32_t shadedRow = t._height; // none yet
+    const int64_t du = b._du, u0 = b._u0;
     for (int32_t y = yStart; y < yEnd; ++y) {
-        const float v = (float(y) + 0.5f - (sy - ry)) / (2.0f * ry);
+        const float v = (float(y) + 0.5f - b._top) / b._height;
         const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
         const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
         uint32_t* pixel = _screen->Row(y);
@@ -415,27 +598,22 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
         if (first == last) {
             continue;
         }
-        int32_t rowStart = xStart, rowEnd = xEnd;
+        int32_t rowStart = b._xStart, rowEnd = b._xEnd;
         if (du > 0) {
-            rowStart = std::max(xStart, xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
-            rowEnd = std::min(xEnd, xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
+            rowStart = std::max(b._xStart, b._xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
+            rowEnd = std::min(b._xEnd, b._xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
         }
-        auto shade = [&](uint32_t texel) {
-            const uint32_t weight = ((texel >> 24) * opacity) >> 8;
-            return BillboardTexel{((cr * (texel & 0xFF)) >> 8) << 16 |
-                                      ((cg * ((texel >> 8) & 0xFF)) >> 8) << 8 |
-                                      ((cb * ((texel >> 16) & 0xFF)) >> 8),
-                                  weight + (weight >> 7)};
-        };
-        int64_t u = u0 + int64_t(rowStart - xStart) * du;
+        if (rowStart >= rowEnd) {
+            continue;
+        }
+        band._billboardPixels += rowEnd - rowStart;
+        int64_t u = u0 + int64_t(rowStart - b._xStart) * du;
         const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
-        _billboardPixels += std::max(rowEnd - rowStart, 0);
         if (rowEnd - rowStart < int32_t(last - first)) {
             // Fewer pixels than texels: shade each pixel's texel as it comes.
-            int32_t x = rowStart;
-            for (; x < rowEnd; ++x, u += du) {
+            for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
                 const BillboardTexel texel = shade(texels[std::clamp(u, uLow, uHigh) >> 16]);
-                pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
+                pixel[x] = BlendPixel(texel._colour, pixel[x], b._w > depth[x] ? texel._weight : 0);
             }
             continue;
         }
@@ -443,31 +621,11 @@ void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& col
         if (ty != shadedRow) {
             shadedRow = ty;
             for (uint32_t k = first; k < last; ++k) {
-                _billboardRow[k] = shade(texels[k]);
+                band._texels[k] = shade(texels[k]);
             }
         }
-        int32_t x = rowStart;
-#if defined(__SSE2__)
-        for (; x + 4 <= rowEnd; x += 4) {
-            // Four texels (colour, weight) loaded two words at a time, then parted into colours and weights.
-            static_assert(sizeof(BillboardTexel) == 8 && offsetof(BillboardTexel, _weight) == 4);
-            auto texel = [&](int64_t at) {
-                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-                    &_billboardRow[size_t(std::clamp(at, uLow, uHigh) >> 16)]));
-            };
-            const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u), texel(u + du)));
-            const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u + 2 * du), texel(u + 3 * du)));
-            u += 4 * du;
-            BlendFour(pixel + x, depth + x, w,
-                      _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
-                      _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))));
-        }
-#endif
-        for (; x < rowEnd; ++x, u += du) {
-            const BillboardTexel& texel = _billboardRow[size_t(std::clamp(u, uLow, uHigh) >> 16)];
-            // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
-            pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
-        }
+        BillboardRow(pixel + rowStart, depth + rowStart, rowEnd - rowStart, b._w, band._texels.data(), u, du,
+                     uLow, uHigh);
     }
 }
 

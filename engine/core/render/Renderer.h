@@ -4,14 +4,22 @@
 // with flat or Gouraud colour. Depth is 1 / z, interpolated across the screen; a translucent
 // triangle blends and leaves the depth as it was. Billboards are screen-aligned squares of a
 // texture, depth-tested and blended.
+//
+// Drawing has two halves. The set-up (clipping, projection, culling, the triangle's planes and
+// edges) records each draw in a RenderList; the rasterising fills the rows of the screen. A view
+// begun with Begin draws each triangle at once; one begun with BeginFrame records into several
+// lists (each filled by one thread at a time) and Finish rasterises them in list order, by bands of
+// rows on every thread of the pool. Every pixel sees the same draws in the same order, and a row's
+// values never depend on where its band starts, so the picture is the same for any thread count.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 #include "engine/core/render/ModelCache.h"
+#include "engine/core/render/WorkerPool.h"
 #include "engine/sdk/Types.h"
 
 // Where the camera stands and what it sees, in world units and screen pixels.
@@ -30,11 +38,68 @@ struct ViewVertex {
     float _r = 0, _g = 0, _b = 0;
 };
 
+// A vertex on the screen: pixels, 1 / z, colour 0-255; _inDepth when it lies between the near and
+// far planes, so a triangle of three such vertices needs no clipping.
+struct ScreenVertex {
+    float _x = 0, _y = 0, _w = 0;
+    float _r = 0, _g = 0, _b = 0;
+    bool _inDepth = false;
+};
+
+// What one triangle needs to fill its rows: its edges from the top corner down, and the planes of
+// depth and colour over the screen (value = at the reference corner + d/dx dx + d/dy dy).
+struct TriangleSetup {
+    float _topX, _topY, _midX, _midY;
+    float _longSlope, _upperSlope, _lowerSlope;
+    float _refX, _refY, _refW, _refR, _refG, _refB;
+    float _dwdx, _dwdy, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
+    uint32_t _flatPixel, _weight;
+    bool _flat, _blend;
+};
+
+// What one billboard needs to fill its rows.
+struct BillboardSetup {
+    const TextureFile* _texture;
+    float _w, _top, _height; // depth 1 / z; top edge and height on the screen in pixels
+    int32_t _xStart, _xEnd;
+    int64_t _u0, _du; // texel column at the first pixel centre and per pixel, 16.16
+    uint32_t _red, _green, _blue, _opacity;
+};
+
+// The draws of one part of a frame, in order.
+class RenderList {
+public:
+    void Clear();
+    bool Empty() const { return _draws.empty(); }
+    int64_t TrianglesDrawn() const { return _drawn; }
+
+private:
+    friend class Renderer;
+    struct Draw {
+        int32_t _yStart, _yEnd; // the rows it may touch
+        uint32_t _index;        // into _triangles or _billboards
+        bool _billboard;
+    };
+    std::vector<Draw> _draws;
+    std::vector<TriangleSetup> _triangles;
+    std::vector<BillboardSetup> _billboards;
+    int64_t _drawn = 0;
+};
+
 class Renderer {
 public:
+    using ScreenVertex = ::ScreenVertex;
+
     // Starts drawing a view into the screen: clips the rectangle to the screen, fills it with
     // the sky colour (0-1) and clears its depth. False when nothing of it is on the screen.
+    // Each draw below then lands on the screen at once.
     bool Begin(Surface& screen, const RenderView& view, const Vector3& sky);
+    // The same view drawn later: draws go into lists(k), k < lists, and Finish clears the
+    // rectangle and rasterises them on the pool's threads.
+    bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
+                    WorkerPool* pool);
+    RenderList& List(int32_t k) { return _lists[size_t(k)]; }
+    void Finish();
 
     Vector3 ToView(const Vector3& world) const;
     // Whether a sphere (world centre, radius) may be seen: the per-object frustum test.
@@ -42,10 +107,14 @@ public:
     // One triangle in camera space. alpha < 1 blends and writes no depth. cull: skip it when
     // it faces away.
     void Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, float alpha, bool cull);
+    void Triangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
+                  float alpha, bool cull) const;
     // A billboard centred at a camera-space point, radius in world units; colour 0-255,
     // alpha 0-1, the texture's own alpha multiplied in (null: a soft disc).
     void Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
                    const TextureFile* texture);
+    void Billboard(RenderList& list, const Vector3& centre, float radius, const Vector3& colour, float alpha,
+                   const TextureFile* texture) const;
 
     // The projection of a camera-space point (z > 0) in screen pixels.
     float ScreenX(const Vector3& p) const { return _centreX + p.x * _scaleX / p.z; }
@@ -61,13 +130,6 @@ public:
     int64_t BillboardPixels() const { return _billboardPixels; }
     int64_t FilledPixels() const { return _filledPixels; } // pixels triangles covered, hidden ones too
 
-    // A vertex on the screen: pixels, 1 / z, colour 0-255; _inDepth when it lies between the
-    // near and far planes, so a triangle of three such vertices needs no clipping.
-    struct ScreenVertex {
-        float _x = 0, _y = 0, _w = 0;
-        float _r = 0, _g = 0, _b = 0;
-        bool _inDepth = false;
-    };
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
     void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
@@ -75,10 +137,32 @@ public:
     // colour (colour null: the vertices' own). Faces turned away are dropped.
     void MeshTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c, const ScreenVertex& sa,
                       const ScreenVertex& sb, const ScreenVertex& sc, const Vector3* colour, float alpha);
+    void MeshTriangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
+                      const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc,
+                      const Vector3* colour, float alpha) const;
 
 private:
-    void Fill(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float alpha);
+    struct BillboardTexel {
+        uint32_t _colour = 0;
+        uint32_t _weight = 0; // 0-256
+    };
+    // What rasterising one band of rows uses and counts.
+    struct Band {
+        std::vector<BillboardTexel> _texels; // one texture row as a billboard draws it
+        int64_t _filledPixels = 0, _billboardPixels = 0;
+    };
+
+    bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
+    void Clear(int32_t yStart, int32_t yEnd);
+    void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+              float alpha) const;
     ScreenVertex Project(const ViewVertex& v) const;
+    // Rasterises the list's draws within rows [yStart, yEnd).
+    void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
+    void FillRows(const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
+    // Draws an immediate view's list at once and empties it.
+    void DrawNow();
     static const TextureFile& SoftDisc();
 
     Surface* _screen = nullptr;
@@ -86,13 +170,12 @@ private:
     int32_t _x0 = 0, _y0 = 0, _x1 = 0, _y1 = 0; // clipped rectangle
     float _centreX = 0, _centreY = 0, _scaleX = 1, _scaleY = 1;
     float _tanX = 1, _tanY = 1;
-    struct BillboardTexel {
-        uint32_t _colour = 0;
-        uint32_t _weight = 0; // 0-256
-    };
-    std::vector<BillboardTexel> _billboardRow; // one texture row as a billboard draws it
-    std::vector<float> _depth;                 // 1 / z per screen pixel; 0 = nothing drawn
+    uint32_t _skyPixel = 0;
+    std::vector<float> _depth; // 1 / z per screen pixel; 0 = nothing drawn
     int32_t _depthWidth = 0;
+    std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
+    std::vector<Band> _bands;
+    WorkerPool* _pool = nullptr;
     int64_t _drawn = 0;
     int64_t _billboardPixels = 0;
     int64_t _filledPixels = 0;

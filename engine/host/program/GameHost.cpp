@@ -11,6 +11,7 @@
 
 #include "engine/core/ByteMessage.h"
 #include "engine/host/program/PngFile.h"
+#include "engine/media/RegularFile.h"
 #include "platform/platform.h"
 
 namespace {
@@ -96,11 +97,9 @@ bool GameHost::Start(std::string* error) {
         _client->ConsoleCommands().SetFloat("screenwidth", float(_options._size->first));
         _client->ConsoleCommands().SetFloat("screenheight", float(_options._size->second));
     }
-    if (std::ifstream file(BINDINGS_FILE, std::ios::binary); file) {
-        std::ostringstream text;
-        text << file.rdbuf();
+    if (std::string text; ReadRegularFile(BINDINGS_FILE, &text)) {
         std::string why;
-        if (!_client->Bindings().Parse(text.str(), &why)) {
+        if (!_client->Bindings().Parse(text, &why)) {
             _console.Print(
                 (std::string(BINDINGS_FILE) + ": " + why + "; using the default bindings").c_str());
         }
@@ -194,6 +193,20 @@ void GameHost::Stop() {
     if (_window) {
         DestroyWindow(_window);
         _window = nullptr;
+    }
+}
+
+bool GameHost::Begin(std::string* error) {
+    if (Start(error)) {
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+void GameHost::StepFrame() {
+    if (!_stopped && !_quit) {
+        Frame();
     }
 }
 
@@ -447,6 +460,9 @@ bool GameHost::RequestWorld(const std::string& name) {
 }
 
 bool GameHost::PostToServer(uint8_t id, std::vector<uint8_t> bytes) {
+    if (_tap) {
+        _tap(id, bytes);
+    }
     return _server.PostClientMessage(id, std::move(bytes));
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,18 @@ public:
     // Runs the game to its end; the process exit code (0 for a normal end, 1 for a failure to
     // start, 2 for a script error).
     int Run();
+
+    // Frame-by-frame play for tests that drive the host in-process, as Run does: Begin starts
+    // it (false with the reason), StepFrame runs one frame, and the destructor stops it.
+    bool Begin(std::string* error);
+    void StepFrame();
+    ClientShellBase* Shell() const { return _module ? _module->Shell() : nullptr; }
+    ClientEngine& Client() { return *_client; }
+    ServerRunner& Server() { return _server; }
+    bool InWorld() const { return _inWorld; }
+    // Sees every message the client sends to the server, as its id and bytes (dropped ones too).
+    using MessageTap = std::function<void(uint8_t id, const std::vector<uint8_t>& bytes)>;
+    void SetClientMessageTap(MessageTap tap) { _tap = std::move(tap); }
 
     // The engine's own window procedure, behind whatever the client hooks in front of it.
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -111,4 +124,5 @@ private:
     std::pair<float, float> _keptSize;     // the saved mode that --size stands in for
     std::vector<uint32_t> _events;         // engine events raised by the window, in order
     std::vector<SoundHandle> _worldSounds; // sounds the server started, stopped with its world
+    MessageTap _tap;
 };

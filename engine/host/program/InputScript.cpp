@@ -7,6 +7,7 @@
 
 #include "engine/core/TextTokens.h"
 #include "engine/core/client/CommandBindings.h"
+#include "engine/media/RegularFile.h"
 
 namespace {
 
@@ -141,14 +142,12 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
 }
 
 bool InputScript::Load(const std::string& fileName, std::string* error) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadRegularFile(fileName, &text)) {
         *error = fileName + ": cannot read the script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), fileName, error);
+    return Parse(text, fileName, error);
 }
 
 std::string InputScript::Where(const ScriptStep& step) const {

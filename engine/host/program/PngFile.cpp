@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 bool WritePng(const Surface& surface, const std::string& file, std::string* error) {
     if (surface.Width() <= 0 || surface.Height() <= 0) {

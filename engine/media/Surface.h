@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/sdk/ClientRecords.h"
 
 constexpr uint32_t PIXEL_RGB_MASK = 0x00FFFFFF;
@@ -71,3 +75,24 @@ inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t weight) {
     const uint32_t g = ((src & 0x00FF00) * weight + (dst & 0x00FF00) * inverse) >> 8;
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
+
+#if defined(__SSE2__)
+// Four pixels blended as BlendPixel blends one, each by its own weight (0-256, one per 32-bit
+// lane): the channels widened to 16 bits, (s*w + d*(256-w)) >> 8, no alpha byte kept.
+inline __m128i BlendFour(__m128i src, __m128i dst, __m128i weights) {
+    const __m128i weight16 = _mm_packs_epi32(weights, weights);   // w0 w1 w2 w3 w0 w1 w2 w3
+    const __m128i pairs = _mm_unpacklo_epi16(weight16, weight16); // w0 w0 w1 w1 w2 w2 w3 w3
+    const __m128i weightLo = _mm_unpacklo_epi32(pairs, pairs);    // pixels 0 and 1, every channel
+    const __m128i weightHi = _mm_unpackhi_epi32(pairs, pairs);    // pixels 2 and 3
+    const __m128i full = _mm_set1_epi16(256), zero = _mm_setzero_si128();
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), weightLo),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, weightLo))),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), weightHi),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, weightHi))),
+        8);
+    return _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(PIXEL_RGB_MASK)));
+}
+#endif

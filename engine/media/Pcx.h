@@ -1,5 +1,6 @@
-// Interface pictures: PCX, either 8-bit paletted (with the 256-colour palette at the end) or
-// 24-bit in three planes, run-length encoded or stored.
+// Interface pictures: PCX, run-length encoded or stored. Read: 8 bits in one plane with the
+// 256-colour palette at the end; 8 bits in three planes (24-bit) or four (the fourth, alpha, is
+// ignored); 1 bit in one to four planes and 2 or 4 packed bits, with the header's 16 colours.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 // Largest side accepted; a bigger picture is refused as damaged rather than allocated.
 constexpr int32_t PCX_MAX_SIDE = 8192;

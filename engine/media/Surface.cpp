@@ -1,12 +1,8 @@
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -121,30 +117,16 @@ void KeyedRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key) {
     }
 }
 
-#if defined(__SSE2__)
-// Four pixels at once: each channel widened to 16 bits, (s*w + d*(256-w)) >> 8 as BlendPixel.
-inline __m128i Blend4(__m128i src, __m128i dst, __m128i weight, __m128i inverse) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), weight),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inverse)),
-                                      8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), weight),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inverse)),
-                                      8);
-    return _mm_packus_epi16(lo, hi);
-}
-#endif
-
 void KeyedBlendRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key, uint32_t weight) {
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i mask = _mm_set1_epi32(int(PIXEL_RGB_MASK)), keys = _mm_set1_epi32(int(key));
-    const __m128i w = _mm_set1_epi16(short(weight)), iw = _mm_set1_epi16(short(256 - weight));
+    const __m128i weights = _mm_set1_epi32(int(weight));
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i skip = _mm_cmpeq_epi32(src, keys);
-        const __m128i blended = Blend4(src, dst, w, iw);
+        const __m128i blended = BlendFour(src, dst, weights);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, blended)));
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/client/Surface.h"
+#include "engine/media/Surface.h"
 
 namespace {
 

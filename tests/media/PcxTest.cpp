@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 namespace {
 

@@ -1,21 +1,15 @@
-#include "engine/core/client/Pcx.h"
+#include "engine/media/Pcx.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/media/Bytes.h"
 
 namespace {
 
 constexpr size_t HEADER_SIZE = 128;
 constexpr size_t PALETTE_SIZE = 768;
 constexpr uint8_t PALETTE_MARK = 0x0C;
-
-uint16_t ReadU16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = uint8_t(value & 0xFF);
-    out[at + 1] = uint8_t((value >> 8) & 0xFF);
-}
 
 // Expands one scanline of every plane into line; false when the data ends first.
 bool DecodeLine(const uint8_t* data, size_t size, size_t* pos, bool rle, std::vector<uint8_t>& line) {
@@ -47,12 +41,12 @@ std::vector<uint8_t> Header(const Surface& surface, uint8_t planes) {
     out[1] = 5;
     out[2] = 1;
     out[3] = 8;
-    PutU16(out, 8, uint32_t(surface.Width() - 1));
-    PutU16(out, 10, uint32_t(surface.Height() - 1));
-    PutU16(out, 12, 72);
-    PutU16(out, 14, 72);
+    StoreLe16(&out[8], uint32_t(surface.Width() - 1));
+    StoreLe16(&out[10], uint32_t(surface.Height() - 1));
+    StoreLe16(&out[12], 72);
+    StoreLe16(&out[14], 72);
     out[65] = planes;
-    PutU16(out, 66, uint32_t(surface.Width() + (surface.Width() & 1)));
+    StoreLe16(&out[66], uint32_t(surface.Width() + (surface.Width() & 1)));
     out[68] = 1;
     return out;
 }
@@ -72,10 +66,47 @@ void EncodeRun(std::vector<uint8_t>& out, const std::vector<uint8_t>& line) {
     }
 }
 
+constexpr size_t HEADER_PALETTE = 16; // the 16-colour palette inside the header
+
+struct PcxLayout {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t bits = 0;
+    uint8_t planes = 0;
+    uint16_t bytesPerLine = 0;
+    bool rle = false;
+};
+
+bool Readable(const PcxLayout& l) {
+    if (l.bits == 8) {
+        return l.planes == 1 || l.planes == 3 || l.planes == 4;
+    }
+    if (l.bits == 1) {
+        return l.planes >= 1 && l.planes <= 4;
+    }
+    return (l.bits == 2 || l.bits == 4) && l.planes == 1;
+}
+
+// The palette index of pixel x, from one bit in each plane or from packed bits in the one plane.
+unsigned IndexAt(const PcxLayout& l, const std::vector<uint8_t>& line, int32_t x) {
+    if (l.bits == 8) {
+        return line[size_t(x)];
+    }
+    if (l.bits == 1) {
+        unsigned index = 0;
+        for (unsigned p = 0; p < l.planes; ++p) {
+            index |= unsigned(line[p * l.bytesPerLine + size_t(x) / 8] >> (7 - x % 8) & 1) << p;
+        }
+        return index;
+    }
+    size_t bit = size_t(x) * l.bits;
+    return unsigned(line[bit / 8] >> (8 - l.bits - bit % 8)) & ((1u << l.bits) - 1);
+}
+
 } // namespace
 
 bool DecodePcx(const uint8_t* data, size_t size, Surface* out, std::string* error) {
-    auto fail = [error](const char* why) {
+    auto fail = [error](const std::string& why) {
         if (error) {
             *error = why;
         }
@@ -84,47 +115,59 @@ bool DecodePcx(const uint8_t* data, size_t size, Surface* out, std::string* erro
     if (!data || size < HEADER_SIZE || data[0] != 0x0A) {
         return fail("not a PCX file");
     }
-    const uint8_t encoding = data[2];
-    const uint8_t bits = data[3];
-    const int32_t width = int32_t(ReadU16(data + 8)) - int32_t(ReadU16(data + 4)) + 1;
-    const int32_t height = int32_t(ReadU16(data + 10)) - int32_t(ReadU16(data + 6)) + 1;
-    const uint8_t planes = data[65];
-    const uint16_t bytesPerLine = ReadU16(data + 66);
-    if (encoding > 1) {
-        return fail("unknown PCX encoding");
+    PcxLayout l;
+    l.rle = data[2] == 1;
+    l.bits = data[3];
+    l.width = int32_t(ReadLe16(data + 8)) - int32_t(ReadLe16(data + 4)) + 1;
+    l.height = int32_t(ReadLe16(data + 10)) - int32_t(ReadLe16(data + 6)) + 1;
+    l.planes = data[65];
+    l.bytesPerLine = ReadLe16(data + 66);
+    if (data[2] > 1) {
+        return fail("unknown PCX encoding " + std::to_string(data[2]));
     }
-    if (width <= 0 || height <= 0 || width > PCX_MAX_SIDE || height > PCX_MAX_SIDE) {
-        return fail("bad PCX size");
+    if (l.width <= 0 || l.height <= 0 || l.width > PCX_MAX_SIDE || l.height > PCX_MAX_SIDE) {
+        return fail("bad PCX size " + std::to_string(l.width) + "x" + std::to_string(l.height));
     }
-    if (bits != 8 || (planes != 1 && planes != 3)) {
-        return fail("only 8-bit paletted and 24-bit PCX pictures are read");
+    if (!Readable(l)) {
+        return fail("PCX of " + std::to_string(l.bits) + " bits in " + std::to_string(l.planes) +
+                    " planes is not read (1 bit in 1-4 planes, 2 or 4 bits, 8 bits in 1, 3 or 4 planes are)");
     }
-    if (bytesPerLine < width) {
+    if (size_t(l.bytesPerLine) * 8 < size_t(l.width) * l.bits) {
         return fail("bad PCX line length");
     }
     const uint8_t* palette = nullptr;
-    if (planes == 1) {
+    size_t end = size;
+    if (l.bits == 8 && l.planes == 1) {
         if (size < HEADER_SIZE + PALETTE_SIZE + 1 || data[size - PALETTE_SIZE - 1] != PALETTE_MARK) {
             return fail("PCX palette missing");
         }
         palette = data + size - PALETTE_SIZE;
+        end = size - PALETTE_SIZE - 1;
+    } else if (l.bits < 8) {
+        palette = data + HEADER_PALETTE;
     }
-    const size_t end = palette ? size - PALETTE_SIZE - 1 : size;
-    Surface picture(width, height);
-    std::vector<uint8_t> line(size_t(bytesPerLine) * planes);
+    // A run of two bytes makes at most 63: a file claiming more lines than its data can hold is
+    // refused before anything is allocated.
+    const size_t lineBytes = size_t(l.bytesPerLine) * l.planes;
+    const size_t claimed = lineBytes * size_t(l.height);
+    if (claimed > (end - HEADER_SIZE) * (l.rle ? 32 : 1)) {
+        return fail("PCX data ends early");
+    }
+    Surface picture(l.width, l.height);
+    std::vector<uint8_t> line(lineBytes);
     size_t pos = HEADER_SIZE;
-    for (int32_t y = 0; y < height; ++y) {
-        if (!DecodeLine(data, end, &pos, encoding == 1, line)) {
+    for (int32_t y = 0; y < l.height; ++y) {
+        if (!DecodeLine(data, end, &pos, l.rle, line)) {
             return fail("PCX data ends early");
         }
         uint32_t* row = picture.Row(y);
-        for (int32_t x = 0; x < width; ++x) {
+        for (int32_t x = 0; x < l.width; ++x) {
             if (palette) {
-                const uint8_t* rgb = palette + 3 * line[size_t(x)];
+                const uint8_t* rgb = palette + 3 * IndexAt(l, line, x);
                 row[x] = PackPixel(rgb[0], rgb[1], rgb[2]);
-            } else {
-                row[x] = PackPixel(line[size_t(x)], line[size_t(bytesPerLine) + size_t(x)],
-                                   line[2 * size_t(bytesPerLine) + size_t(x)]);
+            } else { // 8 bits in three or four planes: red, green, blue (and an unused alpha)
+                row[x] = PackPixel(line[size_t(x)], line[size_t(l.bytesPerLine) + size_t(x)],
+                                   line[2 * size_t(l.bytesPerLine) + size_t(x)]);
             }
         }
     }

@@ -1,0 +1,83 @@
+#include "engine/core/render/WorkerPool.h"
+
+#include <algorithm>
+
+WorkerPool::~WorkerPool() {
+    Stop();
+}
+
+int32_t WorkerPool::Cores() {
+    return std::max(int32_t(std::thread::hardware_concurrency()), 1);
+}
+
+void WorkerPool::SetThreads(int32_t threads) {
+    const int32_t wanted = std::clamp(threads <= 0 ? Cores() : threads, 1, 256);
+    if (wanted == Threads()) {
+        return;
+    }
+    Stop();
+    _stopping = false;
+    for (int32_t k = 1; k < wanted; ++k) {
+        _workers.emplace_back([this] { Work(); });
+    }
+}
+
+void WorkerPool::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    for (std::thread& worker : _workers) {
+        worker.join();
+    }
+    _workers.clear();
+}
+
+void WorkerPool::RunParts(std::unique_lock<std::mutex>& lock) {
+    while (_next < _count) {
+        const int32_t part = _next++;
+        lock.unlock();
+        (*_job)(part);
+        lock.lock();
+        if (++_finished == _count) {
+            _done.notify_all();
+        }
+    }
+}
+
+void WorkerPool::Work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    uint64_t seen = _generation;
+    while (true) {
+        _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+        if (_stopping) {
+            return;
+        }
+        seen = _generation;
+        RunParts(lock);
+    }
+}
+
+void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& job) {
+    if (count <= 0) {
+        return;
+    }
+    if (_workers.empty() || count == 1) {
+        for (int32_t k = 0; k < count; ++k) {
+            job(k);
+        }
+        return;
+    }
+    std::unique_lock<std::mutex> lock(_mutex);
+    _job = &job;
+    _count = count;
+    _next = 0;
+    _finished = 0;
+    ++_generation;
+    _wake.notify_all();
+    RunParts(lock);
+    _done.wait(lock, [&] { return _finished == _count; });
+    _job = nullptr;
+    _count = 0;
+}
