@@ -12,7 +12,10 @@
 #include "viewdeck/screens/LevelMenuLayout.h"
 #include "viewdeck/screens/LoadDialog.h"
 #include "viewdeck/screens/MainMenu.h"
+#if __has_include("viewdeck/screens/RuntimeMenu.h")
 #include "viewdeck/screens/RuntimeMenu.h"
+#define HAVE_RUNTIME_MENU 1
+#endif
 #include "viewdeck/screens/TutorialScreen.h"
 
 namespace {
@@ -146,11 +149,13 @@ void LevelMenu::SetEntryTexts() {
 void LevelMenu::SetTexts(const char* title, const char* description) {
     _title->SetText(title);
     _description->SetText(description);
+#ifdef HAVE_RUNTIME_MENU
     if (RuntimeMenu* menu = g_shellServices ? g_shellServices->GetRuntimeMenu() : nullptr) {
         if (Button* box = menu->Description()) {
             box->SetText(description);
         }
     }
+#endif
 }
 
 void LevelMenu::OnCommand(Button* sender) {

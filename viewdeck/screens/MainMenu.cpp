@@ -8,10 +8,12 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
+#if __has_include("viewdeck/screens/CreditsScreen.h")
 #include "viewdeck/screens/CreditsScreen.h"
+#define HAVE_CREDITS_SCREEN 1
+#endif
 #include "viewdeck/screens/LevelMenu.h"
 #include "viewdeck/screens/MainMenuLayout.h"
-#include "viewdeck/screens/MessageLine.h"
 #include "viewdeck/screens/SettingsScreen.h"
 #include "viewdeck/screens/TutorialScreen.h"
 
@@ -52,7 +54,7 @@ void MainMenu::Update() {
             tutorial->_active = 0;
             tutorial->Hide();
         }
-        if (MessageLine* line = shell->GetMessageLine()) {
+        if (Widget* line = g_hudManager.FindChild("MessageBox")) {
             line->Hide();
         }
     }
@@ -171,9 +173,11 @@ int MainMenu::OnLButtonDown(int x, int y, int) {
         }
     } else if (InHotSpot(HOTSPOT_CREDITS, x, y)) {
         Hide();
+#ifdef HAVE_CREDITS_SCREEN
         if (CreditsScreen* credits = shell ? shell->GetCredits() : nullptr) {
             credits->SetShowPending(1);
         }
+#endif
     } else if (InHotSpot(HOTSPOT_QUIT, x, y)) {
         Hide();
         g_client->Shutdown();

@@ -6,8 +6,10 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
+#if __has_include("viewdeck/screens/EncyclopediaPanel.h")
 #include "viewdeck/screens/EncyclopediaPanel.h"
-#include "viewdeck/screens/RuntimeMenu.h"
+#define HAVE_CATALOGUE 1
+#endif
 #include "viewdeck/screens/TutorialLayout.h"
 
 namespace {
@@ -116,10 +118,8 @@ void TutorialScreen::Update() {
         _buttonSeen = 0;
         return;
     }
-    if (EncyclopediaPanel* catalogue = g_shellServices ? g_shellServices->GetEncyclopedia() : nullptr) {
-        if (catalogue->IsVisible()) {
-            catalogue->Hide();
-        }
+    if (Widget* catalogue = g_hudManager.FindChild("encyclopedia"); catalogue && catalogue->IsVisible()) {
+        catalogue->Hide();
     }
     int x = 0;
     int y = 0;
@@ -203,9 +203,11 @@ void TutorialScreen::Advance() {
         break;
     case 5:
         _minimised = 1;
+#ifdef HAVE_CATALOGUE
         if (EncyclopediaPanel* catalogue = g_shellServices ? g_shellServices->GetEncyclopedia() : nullptr) {
             catalogue->SelectCategory(TUTORIAL_CATEGORY, TUTORIAL_CATEGORY_X);
         }
+#endif
         break;
     case 7:
         if (_placements >= PLACEMENTS_TO_CONTINUE) {
@@ -248,7 +250,7 @@ void TutorialScreen::Finish() {
 }
 
 void TutorialScreen::OnCommand(Button* sender) {
-    RuntimeMenu* menu = g_shellServices ? g_shellServices->GetRuntimeMenu() : nullptr;
+    Widget* menu = g_hudManager.FindChild("runtimemenu");
     if (menu && menu->IsVisible()) {
         return;
     }
