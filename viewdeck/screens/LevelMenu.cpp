@@ -200,6 +200,14 @@ void LevelMenu::StartMission() {
         return;
     }
     const MissionRecord& entry = _missions[_index];
+    // An entry the list gave no world (a missing or damaged list) cannot be played: the menu stays.
+    if (entry._world[0] == '\0') {
+        char line[128];
+        std::snprintf(line, sizeof line, "Entry %d of %s names no world; it cannot be started", int(_index),
+                      MISSION_LIST_FILE);
+        g_client->ConsolePrint(line);
+        return;
+    }
     shell->SetLandscape(_index);
     if (_index == 0) {
         shell->SetCash(UNLIMITED_FUNDS);
