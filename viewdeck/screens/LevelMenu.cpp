@@ -12,10 +12,7 @@
 #include "viewdeck/screens/LevelMenuLayout.h"
 #include "viewdeck/screens/LoadDialog.h"
 #include "viewdeck/screens/MainMenu.h"
-#if __has_include("viewdeck/screens/RuntimeMenu.h")
 #include "viewdeck/screens/RuntimeMenu.h"
-#define HAVE_RUNTIME_MENU 1
-#endif
 #include "viewdeck/screens/TutorialScreen.h"
 
 namespace {
@@ -125,7 +122,8 @@ void LevelMenu::Refresh() {
     _loadButton->SetPosition(LOAD_X, LOAD_Y);
     if (_textsDirty) {
         char picture[64];
-        std::snprintf(picture, sizeof picture, LEVELMENU_ENTRY_PICTURE, MissionPictureNumber(_missions[_index]));
+        std::snprintf(picture, sizeof picture, LEVELMENU_ENTRY_PICTURE,
+                      MissionPictureNumber(_missions[_index]));
         _picture->SetImage(picture, 1);
         SetEntryTexts();
         _textsDirty = 0;
@@ -149,13 +147,11 @@ void LevelMenu::SetEntryTexts() {
 void LevelMenu::SetTexts(const char* title, const char* description) {
     _title->SetText(title);
     _description->SetText(description);
-#ifdef HAVE_RUNTIME_MENU
     if (RuntimeMenu* menu = g_shellServices ? g_shellServices->GetRuntimeMenu() : nullptr) {
         if (Button* box = menu->Description()) {
             box->SetText(description);
         }
     }
-#endif
 }
 
 void LevelMenu::OnCommand(Button* sender) {

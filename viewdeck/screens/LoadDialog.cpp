@@ -104,7 +104,8 @@ int32_t LoadDialog::SliderY() const {
     if (count <= LOAD_ROW_COUNT) {
         return SLIDER_TOP;
     }
-    return int32_t(float(_firstRow) / float(count - LOAD_ROW_COUNT) * float(SLIDER_TRAVEL) + float(SLIDER_TOP));
+    return int32_t(float(_firstRow) / float(count - LOAD_ROW_COUNT) * float(SLIDER_TRAVEL) +
+                   float(SLIDER_TOP));
 }
 
 void LoadDialog::Refresh() {
@@ -200,7 +201,8 @@ int LoadDialog::OnLButtonDown(int x, int y, int doubleClick) {
             return 0;
         }
         if (PointInRect(&below, px, py)) {
-            _firstRow = _firstRow + LOAD_ROW_COUNT > LastFirstRow() ? LastFirstRow() : _firstRow + LOAD_ROW_COUNT;
+            _firstRow =
+                _firstRow + LOAD_ROW_COUNT > LastFirstRow() ? LastFirstRow() : _firstRow + LOAD_ROW_COUNT;
             return 0;
         }
         if (PointInRect(&slider, px, py)) {

@@ -8,10 +8,7 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
-#if __has_include("viewdeck/screens/CreditsScreen.h")
 #include "viewdeck/screens/CreditsScreen.h"
-#define HAVE_CREDITS_SCREEN 1
-#endif
 #include "viewdeck/screens/LevelMenu.h"
 #include "viewdeck/screens/MainMenuLayout.h"
 #include "viewdeck/screens/SettingsScreen.h"
@@ -173,11 +170,9 @@ int MainMenu::OnLButtonDown(int x, int y, int) {
         }
     } else if (InHotSpot(HOTSPOT_CREDITS, x, y)) {
         Hide();
-#ifdef HAVE_CREDITS_SCREEN
         if (CreditsScreen* credits = shell ? shell->GetCredits() : nullptr) {
             credits->SetShowPending(1);
         }
-#endif
     } else if (InHotSpot(HOTSPOT_QUIT, x, y)) {
         Hide();
         g_client->Shutdown();

@@ -11,11 +11,11 @@
 class HudManager;
 
 // The splash and menu states.
-constexpr uint16_t MAINMENU_IDLE = 0;          // the menu is up; no update runs
-constexpr uint16_t MAINMENU_FIRST_LOGO = 1;    // 5 s
-constexpr uint16_t MAINMENU_SECOND_LOGO = 2;   // 3 s
-constexpr uint16_t MAINMENU_ENGINE_LOGO = 5;   // 3 s
-constexpr uint16_t MAINMENU_SHOW_MENU = 6;     // the next update shows the menu picture
+constexpr uint16_t MAINMENU_IDLE = 0;        // the menu is up; no update runs
+constexpr uint16_t MAINMENU_FIRST_LOGO = 1;  // 5 s
+constexpr uint16_t MAINMENU_SECOND_LOGO = 2; // 3 s
+constexpr uint16_t MAINMENU_ENGINE_LOGO = 5; // 3 s
+constexpr uint16_t MAINMENU_SHOW_MENU = 6;   // the next update shows the menu picture
 
 class MainMenu : public Widget {
 public:

@@ -6,10 +6,7 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
-#if __has_include("viewdeck/screens/EncyclopediaPanel.h")
 #include "viewdeck/screens/EncyclopediaPanel.h"
-#define HAVE_CATALOGUE 1
-#endif
 #include "viewdeck/screens/TutorialLayout.h"
 
 namespace {
@@ -203,11 +200,9 @@ void TutorialScreen::Advance() {
         break;
     case 5:
         _minimised = 1;
-#ifdef HAVE_CATALOGUE
         if (EncyclopediaPanel* catalogue = g_shellServices ? g_shellServices->GetEncyclopedia() : nullptr) {
             catalogue->SelectCategory(TUTORIAL_CATEGORY, TUTORIAL_CATEGORY_X);
         }
-#endif
         break;
     case 7:
         if (_placements >= PLACEMENTS_TO_CONTINUE) {

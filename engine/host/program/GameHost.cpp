@@ -347,7 +347,8 @@ RenderModeRecord GameHost::UsableMode(const RenderModeRecord& fallback) {
     RenderModeRecord mode = _client->CurrentMode();
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (screenWidth <= 0 || screenHeight <= 0 || (mode._width <= screenWidth && mode._height <= screenHeight)) {
+    if (screenWidth <= 0 || screenHeight <= 0 ||
+        (mode._width <= screenWidth && mode._height <= screenHeight)) {
         return mode;
     }
     _console.Print(("The display mode " + std::to_string(mode._width) + "x" + std::to_string(mode._height) +
