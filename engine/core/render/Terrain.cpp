@@ -50,31 +50,6 @@ float BoardWeight(const TerrainBoard& board, float x, float z, float blend) {
     return distance >= blend ? 0.0f : 1.0f - Smooth(distance / blend);
 }
 
-bool ReadHills(const HeightField& field, HillsParameters* hills, std::string* error) {
-    for (const WorldProperty& parameter : field._generatorParameters) {
-        float value = 0.0f;
-        if (!ParseFloatWord(parameter._value, &value)) {
-            *error = "generator parameter '" + parameter._name + "' is not a number";
-            return false;
-        }
-        if (parameter._name == "seed") {
-            hills->_seed = uint32_t(int64_t(value));
-        } else if (parameter._name == "height") {
-            hills->_height = value;
-        } else if (parameter._name == "scale" && value > 0.0f) {
-            hills->_scale = value;
-        } else if (parameter._name == "roughness" && value >= 0.0f && value <= 1.0f) {
-            hills->_roughness = value;
-        } else if (parameter._name == "blend" && value >= 0.0f) {
-            hills->_blend = value;
-        } else {
-            *error = "unknown or out-of-range generator parameter '" + parameter._name + "'";
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 float Terrain::Hills(const HillsParameters& hills, float x, float z) {
@@ -97,11 +72,7 @@ bool Terrain::Build(const HeightField& field, std::string* error) {
     Clear();
     HillsParameters hills;
     const bool generated = !field._generator.empty();
-    if (generated && field._generator != "hills") {
-        *error = "unknown terrain generator '" + field._generator + "'";
-        return false;
-    }
-    if ((generated && !ReadHills(field, &hills, error)) || field._sizeX < 2 || field._sizeZ < 2 ||
+    if ((generated && !ReadHillsParameters(field, &hills, error)) || field._sizeX < 2 || field._sizeZ < 2 ||
         field._spacing <= 0.0f) {
         if (error->empty()) {
             *error = "the terrain has no usable size";

@@ -12,15 +12,6 @@
 #include "engine/core/WorldFile.h"
 #include "engine/sdk/Types.h"
 
-// The generator's parameters and their defaults (all in world units but seed and roughness).
-struct HillsParameters {
-    uint32_t _seed = 1;
-    float _height = 100.0f;  // the highest hill above the base
-    float _scale = 800.0f;   // the width of the largest hills
-    float _roughness = 0.5f; // how much each finer layer of bumps adds (0 to 1)
-    float _blend = 150.0f;   // how far from a board the ground slopes back into the hills
-};
-
 class Terrain {
 public:
     // False with a message for an unknown generator or parameter; the terrain is then empty.

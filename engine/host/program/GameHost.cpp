@@ -97,12 +97,8 @@ bool GameHost::Start(std::string* error) {
         _client->ConsoleCommands().SetFloat("screenwidth", float(_options._size->first));
         _client->ConsoleCommands().SetFloat("screenheight", float(_options._size->second));
     }
-    if (std::string text; ReadRegularFile(BINDINGS_FILE, &text)) {
-        std::string why;
-        if (!_client->Bindings().Parse(text, &why)) {
-            _console.Print(
-                (std::string(BINDINGS_FILE) + ": " + why + "; using the default bindings").c_str());
-        }
+    if (std::string why; !_client->Bindings().Load(BINDINGS_FILE, &why) && !why.empty()) {
+        _console.Print((std::string(BINDINGS_FILE) + ": " + why + "; using the default bindings").c_str());
     }
 
     if (!_options._scriptFile.empty()) {
