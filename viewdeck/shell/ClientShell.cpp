@@ -178,6 +178,11 @@ void ClientShell::BuildUi() {
     cashText->SetFont(&font);
     cashText->SetSurfaceUpdate(1);
     cashText->Show();
+
+    // The main menu shows the interface when it first runs; without one it is shown here.
+    if (!_mainMenu) {
+        hud.Show();
+    }
 }
 
 void ClientShell::LayoutBottomBar() {
