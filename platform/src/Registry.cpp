@@ -148,7 +148,7 @@ bool ParseStore(const std::string& path, Store& out) {
         }
     };
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
+        while (!line.empty() && line.back() == '\r') { // line ends (CRLF, or damaged)
             line.pop_back();
         }
         if (line.empty() || line == StoreHeader) {
