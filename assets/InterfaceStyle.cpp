@@ -151,6 +151,14 @@ void DrawTrack(Canvas& canvas, const std::vector<Point2>& path, float gauge) {
     }
 }
 
+void DrawSideRail(Canvas& canvas, float x0, float x1, float railY) {
+    canvas.Rect(x0, railY + 2, x1 - x0, 8, 0x3B3328); // ballast
+    for (float x = x0 + 4; x < x1 - 4; x += 12) {
+        canvas.Rect(x, railY + 1, 7, 4, SLEEPER);
+    }
+    canvas.Rect(x0, railY - 1, x1 - x0, 3, RAIL);
+}
+
 namespace {
 
 void Wheel(Canvas& canvas, float cx, float cy, float r) {

@@ -22,6 +22,8 @@ void DrawArrowButton(Canvas& canvas, float x, float y, float w, float h, const s
 void DrawArrowHead(Canvas& canvas, float cx, float cy, float size, int dx, int dy, uint32_t colour);
 // Sleepers and two rails along a path of points.
 void DrawTrack(Canvas& canvas, const std::vector<Point2>& path, float gauge);
+// A line of track seen from the side, rail top at `railY`, from x0 to x1, on ballast.
+void DrawSideRail(Canvas& canvas, float x0, float x1, float railY);
 // A side view of a small steam engine and tender standing on the rail top at `railY`.
 void DrawLocomotive(Canvas& canvas, float x, float railY, float scale);
 // A goods wagon or a coach coupled behind, same scale.

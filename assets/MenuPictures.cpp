@@ -63,11 +63,7 @@ void DrawCountryside(Canvas& canvas, float railY, float right) {
         canvas.Disc(tx, base - 30, 13, Mix(GREEN_LIGHT, NIGHT, 0.25f));
         canvas.Disc(tx - 5, base - 36, 8, Mix(GREEN_LIGHT, CREAM, 0.1f), 0.6f);
     }
-    canvas.Rect(0, railY + 2, right, 8, 0x3B3328); // ballast
-    for (float x = 4; x < right; x += 12) {
-        canvas.Rect(x, railY + 1, 7, 4, SLEEPER);
-    }
-    canvas.Rect(0, railY - 1, right, 3, RAIL);
+    DrawSideRail(canvas, 0, right, railY);
     if (right < 640) {
         canvas.Rect(right - 4, railY - 14, 5, 16, SLEEPER);
         canvas.Rect(right - 9, railY - 12, 6, 6, SIGNAL);

@@ -123,6 +123,8 @@ void EncyclopediaPanel::ShowDescription(uint8_t id, EngineMessage* message) {
 }
 
 void EncyclopediaPanel::ClearLists() {
+    // The current item is one of the items deleted here: forget it with them.
+    _currentItem = nullptr;
     _list->Clear();
     for (CatalogItem* item : _allItems) {
         delete item;

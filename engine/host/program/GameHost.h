@@ -36,6 +36,9 @@ constexpr double HEADLESS_FRAME_SECONDS = 0.02;
 constexpr int MAX_FRAMES_PER_SECOND = 60;
 // At most this many server ticks per frame; a slower frame loses time rather than catching up.
 constexpr int MAX_TICKS_PER_FRAME = 10;
+// The mode a window starts in when the one asked for does not fit the screen.
+constexpr int SMALLEST_MODE_WIDTH = 640;
+constexpr int SMALLEST_MODE_HEIGHT = 480;
 
 class GameHost final : public ClientLink, public ScriptTarget {
 public:
@@ -92,6 +95,7 @@ private:
     void EnterWorld(const std::string& name);
     void ExitClientWorld();
     void LeaveWorld();
+    RenderModeRecord UsableMode(const RenderModeRecord& fallback);
     void RestartRender();
     void StepServer(double seconds);
     void DeliverServerMessages();

@@ -10,6 +10,7 @@
 #include "common/Messages.h"
 #include "engine/host/ServerHarness.h"
 #include "tests/support/TempGameFolder.h"
+#include "tests/viewdeck/screens/InGameFixture.h"
 #include "tests/viewdeck/screens/ScreenFixture.h"
 #include "viewdeck/screens/CategoryTab.h"
 #include "viewdeck/screens/EncyclopediaPanel.h"
@@ -101,8 +102,10 @@ TEST_F(CatalogueTest, ItemsTakeTheirPicturesSize) {
 TEST_F(CatalogueTest, ASecondWorldEntryShowsOnlyTheNewItems) {
     Load("TRAIN?0000:TRACK?1000:CAR?0050:");
     _panel->SelectCategory("Tracks", 15);
+    _panel->OnCommand(_panel->Items(CATALOG_TRACKS)[0]);
     _panel->ClearLists();
     EXPECT_TRUE(_panel->AllItems().empty());
+    EXPECT_EQ(_panel->CurrentItem(), nullptr);
     Load("TRACK?1001:");
     _panel->SelectCategory("Tracks", 15);
     EXPECT_EQ(NamesOf(CATALOG_TRACKS), Names{"1001"});
@@ -398,6 +401,100 @@ TEST_F(CategoryTabTest, MenusHideTheTabsAndKeepThemShut) {
     ClearScreen(0);
     tab.Draw(0);
     EXPECT_EQ(CountPixels(0xC04000, 25, 450, 68, 30), 68 * 30);
+}
+
+} // namespace
+
+namespace {
+
+class CatalogueInGame : public InGameFixture {
+protected:
+    void SetUp() override {
+        // Pictures of known sizes, found before the game's own.
+        Picture("hud/encyc_background.pcx", 380, 300, 0x203040);
+        Picture("hud/tabtrack.pcx", 68, 30, 0xC04000);
+        for (int id = 1000; id <= 1007; ++id) {
+            Picture("hud/" + std::to_string(id) + ".pcx", 58, 58, 0x00A000);
+        }
+        InGameFixture::SetUp();
+    }
+    void Picture(const std::string& name, int w, int h, uint32_t colour) {
+        Surface picture(w, h);
+        picture.Fill(nullptr, colour);
+        const std::vector<uint8_t> bytes = EncodePcx24(picture);
+        _session.Game().Write("Data/Data.rez/" + name, std::string(bytes.begin(), bytes.end()));
+    }
+    EncyclopediaPanel* Catalogue() { return _services->GetEncyclopedia(); }
+    std::vector<std::string> DescriptionRequests() {
+        std::vector<std::string> ids;
+        for (ByteMessage& message : _session.SentOf(MSG_DESCRIPTION_REQUEST)) {
+            char id[30] = "";
+            message.ReadString(id, sizeof id);
+            ids.emplace_back(id);
+        }
+        _session.ClearSent();
+        return ids;
+    }
+};
+
+TEST_F(CatalogueInGame, TheServersReplyFillsAllThreeLists) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NE(Catalogue(), nullptr);
+    EXPECT_EQ(Catalogue()->AllItems().size(), 73u);
+    EXPECT_EQ(Catalogue()->Items(CATALOG_TRAINS).size(), 8u);
+    EXPECT_EQ(Catalogue()->Items(CATALOG_TRACKS).size(), 8u);
+    EXPECT_EQ(Catalogue()->Items(CATALOG_CARS).size(), 19u);
+}
+
+TEST_F(CatalogueInGame, ChoosingATrackPieceWithTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    // Over the track tab at the bottom left: the track list opens above it.
+    _session.MouseMove(30, 455);
+    _session.Frames(1);
+    ASSERT_TRUE(Catalogue()->IsVisible());
+    EXPECT_EQ(Catalogue()->List()->_category, CATALOG_TRACKS);
+    int x0 = 0, y0 = 0;
+    Catalogue()->GetPosition(&x0, &y0);
+    EXPECT_EQ(std::pair(x0, y0), std::pair(25, 480 - 300 - 30));
+    _session.Frames(1);
+    Snapshot("game_catalogue_tracks");
+
+    // Resting on the first row asks for its description; a click chooses it.
+    _session.ClearSent();
+    _session.MouseMove(x0 + 60, y0 + 80);
+    _session.Frames(1);
+    EXPECT_EQ(DescriptionRequests(), Names{"1000"});
+    _session.Click(0, x0 + 60, y0 + 80);
+    _session.Frames(1);
+    EXPECT_EQ(_services->GetPlacementMode(), PLACEMENT_TRACK);
+    EXPECT_STREQ(_services->GetSelectedItem()->RequestedItem(), "1000");
+    _session.Frames(2);
+    EXPECT_TRUE(_services->GetSelectedItem()->IsVisible());
+    EXPECT_STREQ(_services->GetSelectedItem()->ShownItem(), "1000");
+    // The server's description of the piece fills the box.
+    EXPECT_EQ(Catalogue()->DescriptionBox()->GetText().rfind("Duravel(r) 10 inch Track Section.", 0), 0u);
+    EXPECT_TRUE(Catalogue()->IsVisible());
+    Snapshot("game_catalogue_chosen");
+}
+
+TEST_F(CatalogueInGame, ClosesWhenTheViewScrollsOrThePlayerMoves) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    _session.MouseMove(30, 455);
+    _session.Frames(1);
+    ASSERT_TRUE(Catalogue()->IsVisible());
+    // At the left edge the view turns.
+    _session.MouseMove(5, 240);
+    _session.Frames(2);
+    EXPECT_FALSE(Catalogue()->IsVisible());
+
+    _session.MouseMove(30, 455);
+    _session.Frames(1);
+    ASSERT_TRUE(Catalogue()->IsVisible());
+    _session.MouseMove(320, 240);
+    _session.KeyDown(_session.KeyFor(1));
+    _session.Frames(1);
+    EXPECT_FALSE(Catalogue()->IsVisible());
+    _session.KeyUp(_session.KeyFor(1));
 }
 
 } // namespace

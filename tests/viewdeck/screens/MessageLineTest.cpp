@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Notices.h"
+#include "tests/viewdeck/screens/InGameFixture.h"
 #include "tests/viewdeck/screens/ScreenFixture.h"
 #include "viewdeck/screens/DialogBox.h"
 #include "viewdeck/screens/MessageLine.h"
@@ -160,6 +161,78 @@ TEST_F(MessageLineTest, EachBlankingBuildsANewTextBox) {
     PassSeconds(14.0);
     _line->Update();
     EXPECT_EQ(_line->CurrentTextBox(), box);
+}
+
+} // namespace
+
+namespace {
+
+class MessageLineInGame : public InGameFixture {
+protected:
+    std::string LineText() { return _services->GetMessageLine()->CurrentTextBox()->GetText(); }
+};
+
+TEST_F(MessageLineInGame, TooSteepIsWrittenWhiteOverTheView) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    _session.Frames(1);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            before.push_back(_session.Pixel(x, y));
+        }
+    }
+    Notice(NOTICE_TOO_STEEP);
+    _session.Frames(1);
+    Snapshot("game_notice_78");
+    EXPECT_EQ(LineText(), "The Landscape is too steep to place that there!");
+    // White letters from (5, 5) on; every other pixel of the band is the view as it was.
+    EXPECT_GT(CountBright(5, 5, 400, 16, 0xE0), 60);
+    int changed = 0, changedOutside = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (_session.Pixel(x, y) != before[size_t(y) * 640 + size_t(x)]) {
+                ++changed;
+                changedOutside += (x < 5 || y < 5 || y >= 5 + 16) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(changed, 100);
+    EXPECT_EQ(changedOutside, 0);
+}
+
+TEST_F(MessageLineInGame, DialogNoticesOpenTheDialogAndBlankTheLine) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    for (uint32_t code : {NOTICE_MISSION_COMPLETE, NOTICE_LAYOUT_SAVED}) {
+        _services->GetDialogBox()->Hide();
+        Notice(NOTICE_NOT_ENOUGH_CASH);
+        Notice(code);
+        _session.Frames(1);
+        EXPECT_TRUE(_services->GetDialogBox()->IsVisible()) << code;
+        EXPECT_EQ(LineText(), "") << code;
+    }
+    for (uint32_t code : {80u, 1000u}) {
+        Notice(NOTICE_NOT_ENOUGH_CASH);
+        Notice(code);
+        EXPECT_EQ(LineText(), "") << code;
+    }
+}
+
+TEST_F(MessageLineInGame, ASavedLayoutIsConfirmedByTheDialog) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    _services->GetDialogBox()->Hide();
+    _services->RequestSaveLayout();
+    _session.Frames(3);
+    EXPECT_TRUE(_services->GetDialogBox()->IsVisible());
+    EXPECT_EQ(_services->GetDialogBox()->Message()->GetText(), "Layout Successfully Saved");
+}
+
+TEST_F(MessageLineInGame, BlanksAfterFifteenSecondsOfEngineTime) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    Notice(NOTICE_TRACK_CONNECTED);
+    _session.Frames(745); // 14.9 s at 0.02 s a frame
+    EXPECT_EQ(LineText(), "A connected track cannot be rotated.");
+    _session.Frames(10);
+    EXPECT_EQ(LineText(), " ");
 }
 
 } // namespace

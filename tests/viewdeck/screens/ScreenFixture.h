@@ -21,14 +21,14 @@
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
 
-struct SentMessage {
+struct RecordedMessage {
     uint8_t _id = 0;
     std::vector<uint8_t> _bytes;
     ByteMessage Reader() const { return ByteMessage(_bytes); }
 };
 
 struct RecordingLink : ClientLink {
-    std::vector<SentMessage> _sent;
+    std::vector<RecordedMessage> _sent;
     bool RequestWorld(const std::string&) override { return true; }
     bool PostToServer(uint8_t id, std::vector<uint8_t> bytes) override {
         _sent.push_back({id, std::move(bytes)});
@@ -151,9 +151,9 @@ protected:
         }
     }
 
-    std::vector<SentMessage> TakeSent(uint8_t id) {
-        std::vector<SentMessage> taken;
-        for (const SentMessage& message : _link._sent) {
+    std::vector<RecordedMessage> TakeSent(uint8_t id) {
+        std::vector<RecordedMessage> taken;
+        for (const RecordedMessage& message : _link._sent) {
             if (message._id == id) {
                 taken.push_back(message);
             }
@@ -165,7 +165,7 @@ protected:
     // The strings of the description requests sent since the last take.
     std::vector<std::string> TakeDescriptionRequests() {
         std::vector<std::string> ids;
-        for (const SentMessage& message : TakeSent(51)) {
+        for (const RecordedMessage& message : TakeSent(51)) {
             char id[30] = "";
             ByteMessage reader = message.Reader();
             reader.ReadString(id, sizeof id);
