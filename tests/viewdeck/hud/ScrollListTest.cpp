@@ -183,6 +183,23 @@ TEST_F(ScrollListTest, TheComposeSurfaceStartsClearEveryFrame) {
     EXPECT_EQ(_engine.Find(_list.GetComposeSurface())->Pixel(10, 5), 0xFF00FFu);
 }
 
+TEST_F(ScrollListTest, ExtremeGeometryIsHarmless) {
+    Fill(5);
+    _list.SetSpacing(INT32_MAX);
+    _list.SetPosition(INT32_MAX, INT32_MIN);
+    _list.SetSize(INT32_MIN, INT32_MAX);
+    for (int i = 0; i < 3; ++i) {
+        _list.ScrollForward();
+    }
+    _list.Draw(0);
+    for (auto [x, y] : {std::pair{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}}) {
+        _list.OnLButtonDown(x, y, 0);
+    }
+    _list.SetOrientation(1);
+    _list.ScrollForward();
+    _list.Draw(0);
+}
+
 TEST_F(ScrollListTest, NullItemsAreRefused) {
     _list.AddItem(nullptr, "none");
     EXPECT_EQ(_list.Items().size(), 1u);
