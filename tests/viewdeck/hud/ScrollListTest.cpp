@@ -31,6 +31,10 @@ protected:
     // The list emptied of its slider, then n items of 80 x 20.
     std::vector<Item*> Fill(int n) {
         _list.Clear();
+        for (Item* item : _filled) {
+            delete item; // no longer the list's: a clear lets its items go
+        }
+        _filled.clear();
         std::vector<Item*> items;
         for (int i = 0; i < n; ++i) {
             Item* item = new Item();
@@ -38,6 +42,7 @@ protected:
             _list.AddItem(item, "item" + std::to_string(i));
             items.push_back(item);
         }
+        _filled = items;
         return items;
     }
 
@@ -56,6 +61,7 @@ protected:
 
     ViewdeckTestEngine& _engine = EngineWithSlider();
     ScrollList _list;
+    std::vector<Item*> _filled; // the list's children until the next Fill
 };
 
 TEST_F(ScrollListTest, AFreshListHoldsItsSliderAsItsOneItem) {
