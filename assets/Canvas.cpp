@@ -57,6 +57,10 @@ Font GetFont(int32_t height, Weight weight) {
     return {Fonts().Get("Arial", width, height, styles[int(weight)]), height};
 }
 
+Font GetClientFont(int32_t width, int32_t height, bool bold) {
+    return {Fonts().Get("Arial", width, height, bold ? FONT_BOLD : FONT_REGULAR), height};
+}
+
 Font FitFont(const std::string& text, int32_t width, int32_t height, Weight weight) {
     Font font = GetFont(height, weight);
     while (font._height > 8 && TextWidth(font, text) > width) {

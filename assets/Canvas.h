@@ -25,6 +25,9 @@ struct Font {
 enum class Weight { Regular, Bold, Italic, BoldItalic };
 // The font for a pixel height; _sized is null when no face file is installed.
 Font GetFont(int32_t height, Weight weight = Weight::Regular);
+// The font the client asks the engine for: average character width and cell height, as the
+// screens give them.
+Font GetClientFont(int32_t width, int32_t height, bool bold = false);
 // The largest font not above `height` (and not below 8) in which text fits `width`.
 Font FitFont(const std::string& text, int32_t width, int32_t height, Weight weight = Weight::Bold);
 int32_t TextWidth(const Font& font, const std::string& text);

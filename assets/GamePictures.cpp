@@ -241,8 +241,7 @@ void WriteLoadDialog(AssetWriter& writer) {
     }
     dialog.Rect(600, 89, 16, 307, Mix(INK, GREEN_DARK, 0.5f));
     dialog.Rect(607, 92, 2, 301, BRASS_DARK);
-    dialog.Text(GetFont(13, Weight::Bold), "Saved layouts", 96, 426, BRASS_LIGHT);
-    dialog.Text(GetFont(12), "Click a layout, then OK", 96, 444, CREAM);
+    dialog.CentredText(GetFont(13, Weight::Italic), "Click a saved layout, then OK", 386, 452, CREAM);
     DrawSignal(dialog, 46, 410, 1.3f);
 
     Canvas up = dialog.Region(600, 73, 16, 16);

@@ -1,6 +1,6 @@
 // Writes every generated resource into the archive folder given as the first argument
 // (normally <game>/Data/Data.rez) and, when a second is given, the contact sheet of every
-// interface picture there as PNG.
+// interface picture there as PNG, with the screens put together from them beside it.
 #include <cstdio>
 #include <string>
 
@@ -25,8 +25,14 @@ int main(int argc, char** argv) {
         family._family(writer);
     if (argc == 3) {
         std::string error;
-        if (!WritePng(ContactSheet(writer.Images()), argv[2], &error)) {
-            std::fprintf(stderr, "could not write the contact sheet %s: %s\n", argv[2], error.c_str());
+        // The screens put together go beside it: interface.png -> interface-screens.png.
+        std::string screens = argv[2];
+        const size_t dot = screens.rfind(".png");
+        screens = screens.substr(0, dot == std::string::npos ? screens.size() : dot) + "-screens.png";
+        if (!WritePng(ContactSheet(writer.Images()), argv[2], &error) ||
+            !WritePng(ScreenSheet(writer.Images()), screens, &error)) {
+            std::fprintf(stderr, "could not write the contact sheets beside %s: %s\n", argv[2],
+                         error.c_str());
             return 1;
         }
     }

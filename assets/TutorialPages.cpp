@@ -60,7 +60,8 @@ const std::vector<Page>& Pages() {
          Illustration::Edges,
          {}},
         {"Move over the landscape",
-         "Hold a movement key to travel: forward, back, right and left. Hold each of the four once.\n\n"
+         "Hold a movement key to travel: W or Up goes forward, S or Down back, D or Right to the right and "
+         "A or Left to the left. Hold each of the four once.\n\n"
          "Click Try it to fold this page; the next page opens by itself when you have used all four.",
          "Try it",
          true,
