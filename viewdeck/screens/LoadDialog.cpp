@@ -194,7 +194,8 @@ int LoadDialog::OnLButtonDown(int x, int y, int doubleClick) {
         const int px = x - dialogX;
         const int py = y - dialogY;
         const WidgetRect above{0, SLIDER_X, SLIDER_TOP, SLIDER_W, s - SLIDER_TOP};
-        const WidgetRect below{0, SLIDER_X, s + SLIDER_H, SLIDER_W, BAR_BOTTOM - s};
+        // The bar below the slider ends where the down arrow begins, so the arrow scrolls by a row.
+        const WidgetRect below{0, SLIDER_X, s + SLIDER_H, SLIDER_W, BAR_BOTTOM - (s + SLIDER_H)};
         const WidgetRect slider{0, SLIDER_X, s, SLIDER_W, SLIDER_H};
         if (PointInRect(&above, px, py)) {
             _firstRow = _firstRow - LOAD_ROW_COUNT < 0 ? 0 : _firstRow - LOAD_ROW_COUNT;

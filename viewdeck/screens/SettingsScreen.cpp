@@ -93,6 +93,9 @@ void SettingsScreen::Update() {
     }
     _musicEnabled = ConsoleValue("music_enabled") != 0.0f;
     _soundEnabled = ConsoleValue("sound_enabled") != 0.0f;
+    if (_applied) {
+        FollowModeInEffect();
+    }
     if (_openRequest) {
         _chosenWidth = g_screenWidth;
         _chosenHeight = g_screenHeight;
@@ -113,6 +116,17 @@ void SettingsScreen::Update() {
     LayOut(&_soundOffButton, "Disabled", 275, 280, _soundEnabled ? NORMAL : SELECTED);
     Show();
     _refresh = 0;
+}
+
+void SettingsScreen::FollowModeInEffect() {
+    _applied = 0;
+    const float width = ConsoleValue("screenwidth");
+    const float height = ConsoleValue("screenheight");
+    if (width != g_screenWidth || height != g_screenHeight) {
+        SetScreenSize(width, height);
+        _chosenWidth = width;
+        _chosenHeight = height;
+    }
 }
 
 void SettingsScreen::SetResolution(float width, float height, uint8_t again) {
@@ -166,6 +180,7 @@ void SettingsScreen::OnCommand(Button* sender) {
             _changed = 0;
             g_bitDepth = _chosenBitDepth;
             _refresh = 1;
+            _applied = 1;
             g_client->RunConsoleString("RestartRender");
         } else {
             BackToMainMenu();

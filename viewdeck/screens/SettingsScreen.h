@@ -42,6 +42,11 @@ public:
     Button* _backButton = nullptr;
 
 private:
+    uint8_t _applied = 0;
+
+    // After Apply: the engine may have kept another mode than the one chosen (one the screen cannot
+    // hold); the interface then follows the mode in effect.
+    void FollowModeInEffect();
     void LayOut(Button** button, const char* text, int x, int y, int font);
     void BackToMainMenu();
 };

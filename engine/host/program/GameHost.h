@@ -59,6 +59,7 @@ public:
     ClientEngine& Client() { return *_client; }
     ServerRunner& Server() { return _server; }
     bool InWorld() const { return _inWorld; }
+    HWND Window() const { return _window; }
     // Sees every message the client sends to the server, as its id and bytes (dropped ones too).
     using MessageTap = std::function<void(uint8_t id, const std::vector<uint8_t>& bytes)>;
     void SetClientMessageTap(MessageTap tap) { _tap = std::move(tap); }

@@ -66,3 +66,27 @@ TEST_F(DialogBoxTest, DrawsItsPictureTextAndButton) {
 }
 
 } // namespace
+
+namespace {
+
+// The game's own pictures: the background holds the text and the OK button, which closes it.
+TEST_F(DialogBoxTest, TheShippedPicturesFitTheLayout) {
+    UseGamePictures();
+    _dialog.Open("Congratulations! You have completed this mission!");
+    int w = 0, h = 0, okW = 0, okH = 0;
+    _dialog.GetSize(&w, &h);
+    _dialog.OkButton()->GetSize(&okW, &okH);
+    ASSERT_GT(okW, 0);
+    EXPECT_GE(w, 16 + 248);
+    EXPECT_GE(h, 16 + 100);
+    EXPECT_LE(90 + okW, w);
+    EXPECT_LE(115 + okH, h);
+    ClearScreen(0x305020);
+    _dialog.Draw(0);
+    Snapshot("dialog_box_shipped");
+    EXPECT_GT(CountBright(180 + 16, 165 + 16, 248, 40), 100);
+    _dialog.OnLButtonDown(180 + 90 + okW / 2, 165 + 115 + okH / 2, 0);
+    EXPECT_FALSE(_dialog.IsVisible());
+}
+
+} // namespace

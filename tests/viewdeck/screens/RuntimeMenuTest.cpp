@@ -76,3 +76,25 @@ TEST_F(RuntimeMenuTest, TheDescriptionIsOnlyText) {
 }
 
 } // namespace
+
+namespace {
+
+// The game's own pictures: Save lies on the menu's picture, clear of the quit area.
+TEST_F(RuntimeMenuTest, TheShippedPicturesFitTheLayout) {
+    UseGamePictures();
+    RuntimeMenu menu;
+    int w = 0, h = 0, saveW = 0, saveH = 0;
+    menu.GetSize(&w, &h);
+    menu.SaveButton()->GetSize(&saveW, &saveH);
+    EXPECT_EQ(std::pair(w, h), std::pair(640, 480));
+    ASSERT_GT(saveW, 0);
+    EXPECT_LE(450 + saveW, w);
+    EXPECT_LE(426 + saveH, h);
+    menu.Show();
+    menu.Description()->SetText("Build a line from the farm to the town.");
+    ClearScreen(0x305020);
+    menu.Draw(0);
+    Snapshot("runtime_menu_shipped");
+}
+
+} // namespace

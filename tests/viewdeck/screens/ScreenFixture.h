@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "engine/core/client/ClientEngine.h"
 #include "engine/host/program/PngFile.h"
 #include "engine/media/Pcx.h"
+#include "tests/support/TempGameFolder.h"
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
@@ -144,6 +148,9 @@ protected:
         _files[Resources::Normalise(name)] = EncodePcx24(picture);
     }
 
+    // The pictures the game ships (the built Data.rez), read from then on before the test's own.
+    void UseGamePictures() { _gamePictures = true; }
+
     // Moves the engine clock on by whole frames of 0.02 s.
     void PassSeconds(double seconds) {
         for (long frames = std::lround(seconds / 0.02); frames > 0; --frames) {
@@ -220,6 +227,18 @@ protected:
         }
     }
 
+    static bool ReadGameResource(const std::string& name, std::vector<uint8_t>* bytes) {
+        const std::filesystem::path file =
+            TempGameFolder::BuiltGameFolder() / "Data" / "Data.rez" / Resources::Normalise(name);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+
+    bool _gamePictures = false;
     std::map<std::string, std::vector<uint8_t>> _files;
     Console _console;
     RecordingLink _link;
@@ -229,6 +248,9 @@ protected:
     ClientEngine _engine{&_console,
                          [this](const std::string& name, std::vector<uint8_t>* bytes) {
                              auto found = _files.find(Resources::Normalise(name));
+                             if (_gamePictures && ReadGameResource(name, bytes)) {
+                                 return true;
+                             }
                              if (found == _files.end()) {
                                  return false;
                              }
