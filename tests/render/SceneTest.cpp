@@ -386,6 +386,26 @@ TEST_F(SceneTest, ParticlesShowAsBillboardsAndAgeAway) {
     EXPECT_EQ(first, end);
 }
 
+TEST_F(SceneTest, ParticlesOfNoNumberDrawNothing) {
+    const ObjectHandle camera = Camera({0, 20, -200});
+    ObjectCreateRecord record{};
+    ResetCreateRecord(&record);
+    record._objectType = OBJTYPE_PARTICLES;
+    const ObjectHandle smoke = _world.CreateLocalObject(&record);
+    ASSERT_EQ(_world.SetupParticleSystem(smoke, "", 0, 0, 2.0f), LT_OK);
+    _world.RenderCamera(camera, _screen);
+    const Rgb sky = At(_screen, 80, 30);
+    const float nan = std::nanf("");
+    // The client places particles where the server says, whatever it says.
+    _world.AddParticle(smoke, {nan, 20, -150}, {0, 0, 0}, {255, 255, 0}, 1.0f);
+    _world.AddParticle(smoke, {0, nan, -150}, {0, 0, 0}, {255, 255, 0}, 1.0f)->_size = nan;
+    _world.AddParticle(smoke, {0, 20, -150}, {nan, 0, 0}, {255, 255, 0}, 1.0f)->_size = 1e30f;
+    _world.RenderCamera(camera, _screen);
+    _world.AdvanceParticles(0.1);
+    _world.RenderCamera(camera, _screen);
+    EXPECT_EQ(At(_screen, 80, 30)._b, sky._b);
+}
+
 TEST_F(SceneTest, TheParticleWalkRunsFromOldestToNewestOverTheLiving) {
     ObjectCreateRecord record{};
     ResetCreateRecord(&record);

@@ -10,6 +10,14 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/TextBox.h"
+#include "viewdeck/screens/CashDisplay.h"
+#include "viewdeck/screens/CategoryTab.h"
+#include "viewdeck/screens/CreditsScreen.h"
+#include "viewdeck/screens/DialogBox.h"
+#include "viewdeck/screens/EncyclopediaPanel.h"
+#include "viewdeck/screens/MessageLine.h"
+#include "viewdeck/screens/RuntimeMenu.h"
+#include "viewdeck/screens/SelectedItemPanel.h"
 #include "viewdeck/shell/TutorialSteps.h"
 
 namespace {
@@ -44,6 +52,12 @@ constexpr uint32_t SMOKE_FLAGS = 0x89;
 constexpr uint32_t SMOKE_FLAGS2 = 2;
 constexpr const char* SMOKE_TEXTURE = "textures/smoke.dtx";
 constexpr float SMOKE_RADIUS = 2.0f;
+
+void ApplyTabPosition(CategoryTab* tab, int k, int tabWidth) {
+    if (tab) {
+        tab->SetPosition(TAB_LEFT + k * tabWidth, int(g_screenHeight - TAB_ABOVE_BOTTOM));
+    }
+}
 
 } // namespace
 
@@ -106,17 +120,108 @@ void ClientShell::BuildUi() {
     // The screens are placed from the display's size.
     ReadScreenValues();
 
+    _encyclopedia = new EncyclopediaPanel();
+    _credits = new CreditsScreen();
+    _runtimeMenu = new RuntimeMenu();
+    _cashDisplay = new CashDisplay();
     _versionText = new TextBox();
+    _selectedItem = new SelectedItemPanel();
+    _messageLine = new MessageLine();
+    _encyclopedia->SetShell(this);
+    _messageLine->Show();
+    _dialogBox = new DialogBox();
+
+    hud.AddChild(_encyclopedia, "encyclopedia");
+    hud.AddChild(_selectedItem, "selecteditem");
+    hud.AddChild(_runtimeMenu, "runtimemenu");
+    hud.AddChild(_credits, "credits");
+    hud.AddChild(_cashDisplay, "cash");
     hud.AddChild(_versionText, "version");
+    hud.AddChild(_messageLine, "MessageBox");
+    hud.AddChild(_dialogBox, "zDialogBox");
+
+    struct TabSpec {
+        CategoryTab** _field;
+        const char* _category;
+        const char* _name;
+        const char* _image;
+    };
+    const TabSpec tabs[] = {
+        {&_trackTab, "Tracks", "TrackTab", "/hud/tabtrack.pcx"},
+        {&_trainTab, "Trains", "TrainTab", "/hud/tabtrain.pcx"},
+        {&_miscTab, "Misc", "MiscTab", "/hud/tabcars.pcx"},
+    };
+    int tabWidth = 0;
+    for (int k = 0; k < 3; ++k) {
+        CategoryTab* tab = new CategoryTab(tabs[k]._category, _encyclopedia, this);
+        *tabs[k]._field = tab;
+        hud.AddChild(tab, tabs[k]._name);
+        tab->SetImage(tabs[k]._image, 1);
+        tab->SetTransparentColour(255, 0, 255);
+        tab->SetSurfaceUpdate(1);
+        if (k == 0) {
+            int height = 0;
+            tab->GetSize(&tabWidth, &height);
+        }
+        ApplyTabPosition(tab, k, tabWidth);
+    }
+
+    auto* cashText = new TextBox();
+    _cashDisplay->SetCashTextBox(cashText);
+    _cashDisplay->SetPosition(int(g_screenWidth - CASH_FROM_RIGHT), int(g_screenHeight - CASH_ABOVE_BOTTOM));
+    _cashDisplay->SetSize(CASH_WIDTH, CASH_HEIGHT);
+    _cashDisplay->SetAlpha(0.5f);
+    _cashDisplay->SetSurfaceUpdate(1);
+    cashText->SetSize(CASH_WIDTH, CASH_HEIGHT);
+    cashText->SetAlpha(1.0f);
+    FontRecord font{255, 255, 255, "Arial", 8, 18, 0, 0, 0};
+    cashText->SetFont(&font);
+    cashText->SetSurfaceUpdate(1);
+    cashText->Show();
+
+    // The main menu shows the interface when it first runs; without one it is shown here.
+    if (!_mainMenu) {
+        hud.Show();
+    }
 }
 
 void ClientShell::LayoutBottomBar() {
+    int tabWidth = 0, tabHeight = 0;
+    if (_trackTab) {
+        _trackTab->GetSize(&tabWidth, &tabHeight);
+    }
+    ApplyTabPosition(_trackTab, 0, tabWidth);
+    ApplyTabPosition(_trainTab, 1, tabWidth);
+    ApplyTabPosition(_miscTab, 2, tabWidth);
+    if (_cashDisplay) {
+        _cashDisplay->SetPosition(int(g_screenWidth - CASH_FROM_RIGHT),
+                                  int(g_screenHeight - CASH_ABOVE_BOTTOM));
+    }
+    if (_runtimeMenu) {
+        _runtimeMenu->SetPosition(int(UiOrigin._x), int(UiOrigin._y));
+    }
 }
 
 void ClientShell::HideGameHud() {
+    if (!_trackTab || !_trackTab->IsVisible()) {
+        return;
+    }
+    _trackTab->Hide();
+    _trainTab->Hide();
+    _miscTab->Hide();
+    _cashDisplay->Hide();
+    _selectedItem->Hide();
 }
 
 void ClientShell::ShowGameHud() {
+    if (!_trackTab || _trackTab->IsVisible()) {
+        return;
+    }
+    _trackTab->Show();
+    _trainTab->Show();
+    _miscTab->Show();
+    _cashDisplay->Show();
+    _selectedItem->Show();
 }
 
 // --- Commands and messages --------------------------------------------------------------------
@@ -138,6 +243,7 @@ void ClientShell::OnCommandOn(int32_t command) {
         break;
     }
     case 10:
+        SetTutorialTrigger(TUTORIAL_STEP_TRAIN, TRIGGER_FASTER);
         SendEmpty(MSG_TRAIN_FASTER);
         break;
     case 11:
@@ -150,6 +256,13 @@ void ClientShell::OnCommandOn(int32_t command) {
         ToggleRuntimeMenu();
         break;
     case 51:
+        if (_encyclopedia) {
+            if (_encyclopedia->IsVisible()) {
+                _encyclopedia->Hide();
+            } else {
+                _encyclopedia->SelectCategory("Trains", 15);
+            }
+        }
         break;
     case 53:
         SendEmpty(MSG_TOGGLE_NAVFLAG_EDIT);
@@ -169,6 +282,21 @@ void ClientShell::OnCommandOn(int32_t command) {
 
 // Only in the 3-D game (the track tab up): the run-time menu opens or closes.
 void ClientShell::ToggleRuntimeMenu() {
+    Widget* menu = g_hudManager.FindChild("runtimemenu");
+    if (!_trackTab || !_trackTab->IsVisible()) {
+        return;
+    }
+    if (_encyclopedia && _encyclopedia->IsVisible()) {
+        _encyclopedia->Hide();
+    }
+    if (!menu) {
+        return;
+    }
+    if (menu->IsVisible()) {
+        menu->Hide();
+    } else {
+        menu->Show();
+    }
 }
 
 void ClientShell::OnServerMessage(uint8_t id, EngineMessage* message) {
@@ -181,16 +309,25 @@ void ClientShell::OnServerMessage(uint8_t id, EngineMessage* message) {
         const uint32_t length = message->ReadWord();
         std::unique_ptr<char[]> text(new char[length + 2]());
         message->ReadString(text.get(), length + 1);
+        if (_encyclopedia) {
+            _encyclopedia->LoadCatalog(text.get());
+        }
         break;
     }
     case MSG_DESCRIPTION:
+        if (_encyclopedia) {
+            _encyclopedia->ShowDescription(id, message);
+        }
         break;
     case MSG_MISSION_COMPLETE:
         SetCompleted(_landscape, 1);
         WriteMissionProgress();
         break;
     case MSG_NOTICE: {
-        message->ReadWord();
+        const uint32_t code = message->ReadWord();
+        if (_messageLine) {
+            _messageLine->ShowMessage(code);
+        }
         break;
     }
     case MSG_SMOKE_EMITTER:
@@ -257,6 +394,9 @@ void ClientShell::StartLandscape(const char* worldFile) {
         message->Release();
     }
 
+    if (_encyclopedia) {
+        _encyclopedia->ClearSelection();
+    }
     ResetConsole();
     if (_loadPending) {
         RequestLoadLayout(_pendingLoadPath);
@@ -267,6 +407,11 @@ void ClientShell::StartLandscape(const char* worldFile) {
     message->WriteFloat(_baseHeight);
     g_client->SendToServer(message, MSG_BASE_HEIGHT, 1);
     message->Release();
+
+    if (_messageLine) {
+        _messageLine->Show();
+        _messageLine->ShowMessage(0);
+    }
 }
 
 void ClientShell::OnWorldEnter() {
@@ -277,6 +422,9 @@ void ClientShell::OnWorldEnter() {
     _cameras.AddFixedCamera(&fixedPosition, &rotation);
     _cameras.SelectPreset(0);
 
+    if (_encyclopedia) {
+        _encyclopedia->ClearLists();
+    }
     SendEmpty(MSG_CATALOGUE_REQUEST);
 
     ObjectCreateRecord record;
@@ -321,6 +469,10 @@ void ClientShell::SetCompleted(int32_t landscape, uint8_t completed) {
 
 bool ClientShell::TutorialActive() {
     return false;
+}
+
+bool ClientShell::TutorialMinimised() {
+    return true;
 }
 
 // A tutorial page is up: the tutorial shown and not folded away.

@@ -132,7 +132,9 @@ private:
     void UpdateOneScreen();
     bool TutorialActive();
     bool TutorialPageUp();
+    bool TutorialMinimised();
     void NoteTutorialInput(const EdgeScroll& scroll, uint32_t bits);
+    void NoteTutorialPlacement(int32_t id);
     void ToggleRuntimeMenu();
 
     EncyclopediaPanel* _encyclopedia = nullptr;

@@ -6,6 +6,11 @@
 #include "engine/sdk/ClientInterface.h"
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
+#include "viewdeck/screens/CashDisplay.h"
+#include "viewdeck/screens/CreditsScreen.h"
+#include "viewdeck/screens/MessageLine.h"
+#include "viewdeck/screens/RuntimeMenu.h"
+#include "viewdeck/screens/SelectedItemPanel.h"
 #include "viewdeck/shell/ClientShell.h"
 #include "viewdeck/shell/EdgeScroll.h"
 #include "viewdeck/shell/TutorialSteps.h"
@@ -14,10 +19,19 @@ void ClientShell::OnFrameUpdate() {
     UpdateOneScreen();
 
     if (MenuScreenVisible()) {
+        if (_selectedItem) {
+            _selectedItem->Hide();
+        }
         HideGameHud();
     } else {
+        if (_selectedItem) {
+            _selectedItem->Update();
+        }
         FadeSmoke();
         ShowGameHud();
+        if (_messageLine) {
+            _messageLine->Update();
+        }
         EngineMessage* tick = g_client->NewMessage(0);
         g_client->SendToServer(tick, MSG_FRAME_TICK, 1);
         tick->Release();
@@ -28,19 +42,25 @@ void ClientShell::OnFrameUpdate() {
     if (_renderOn) {
         Render();
     }
+    if (_cashDisplay) {
+        _cashDisplay->UpdateText();
+    }
 }
 
 // The first screen whose update is due, and only that one.
 void ClientShell::UpdateOneScreen() {
+    if (_credits && _credits->ShowPending()) {
+        _credits->Update();
+    }
 }
 
 bool ClientShell::MenuScreenVisible() {
-    return false;
+    return _credits && _credits->IsVisible();
 }
 
 void ClientShell::SendInputState() {
     uint32_t bits = 0;
-    const bool menuUp = TutorialPageUp();
+    const bool menuUp = (_runtimeMenu && _runtimeMenu->IsVisible()) || TutorialPageUp();
     if (!menuUp) {
         int x = 0, y = 0;
         g_hudManager.GetCursorPos(&x, &y);

@@ -7,6 +7,8 @@
 #include "common/Notices.h"
 #include "engine/sdk/ClientInterface.h"
 #include "viewdeck/hud/ModuleValues.h"
+#include "viewdeck/screens/EncyclopediaPanel.h"
+#include "viewdeck/screens/MessageLine.h"
 #include "viewdeck/shell/ClientShell.h"
 #include "viewdeck/shell/PickRules.h"
 #include "viewdeck/shell/TutorialSteps.h"
@@ -92,6 +94,9 @@ bool ClientShell::IsGroundFlat(const Vector3& point) {
         heights[i] = g_client->IntersectSegment(&query, &result) ? result._point.y : 0.0f;
     }
     if (SlopeSpread(heights, 4) >= MAX_SLOPE_SPREAD) {
+        if (_messageLine) {
+            _messageLine->ShowMessage(NOTICE_TOO_STEEP);
+        }
         return false;
     }
     return true;
@@ -107,27 +112,34 @@ void ClientShell::HandleWorldClick(int x, int y, int button) {
         g_client->SendToServer(message, MSG_CLICK_OBJECT, 1);
         message->Release();
     }
-    const std::string item;
-    if (item.empty()) {
+    const CatalogItem* item = _encyclopedia ? _encyclopedia->CurrentItem() : nullptr;
+    if (!item) {
         return;
     }
-    const int32_t id = ItemIdOf(item);
+    const int32_t id = ItemIdOf(item->GetName());
     if (_placementMode == PLACEMENT_TRACK && !onObject) {
         if (!IsGroundFlat(point)) {
             return;
         }
+        NoteTutorialPlacement(id);
         EngineMessage* message = g_client->CreateMessage();
         message->WriteVector(point);
         message->WriteDWord(uint32_t(id));
         g_client->SendToServer(message, MSG_PLACE_ITEM, 1);
         message->Release();
     } else if (_placementMode == PLACEMENT_ROLLING_STOCK && button == 1 && onObject) {
+        SetTutorialTrigger(TUTORIAL_STEP_TRAIN, TRIGGER_STOCK_BOUGHT);
         EngineMessage* message = g_client->CreateMessage();
         message->WriteDWord(uint32_t(id));
         message->WriteObject(object);
         g_client->SendToServer(message, MSG_BUY_ROLLING_STOCK, 1);
         message->Release();
     }
+}
+
+// The tutorial counts the pieces laid on its track-laying page and watches for the first one.
+void ClientShell::NoteTutorialPlacement(int32_t id) {
+    (void)id;
 }
 
 // --- The HudManager's 3-D callbacks -----------------------------------------------------------
@@ -141,7 +153,7 @@ void ClientShell::OnWorldMouseMove(int x, int y) {
 void ClientShell::OnWorldLeftDown(int x, int y, int) {
     LeftButtonHeld = 1;
     ClientShell& shell = g_clientShell;
-    if (!shell.TutorialPageUp()) {
+    if (!(shell.TutorialActive() && !shell.TutorialMinimised())) {
         shell.HandleWorldClick(x, y, 1);
     }
 }

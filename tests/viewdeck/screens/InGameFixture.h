@@ -26,8 +26,10 @@ protected:
         }
     }
 
-    // Starts a landscape as the level menu does and lets the world come up.
+    // Starts a landscape as the level menu does and lets the world come up, the cursor in the
+    // middle of the screen (at an edge it turns the view, and its picture is drawn where it is).
     void Enter(const char* world = "worlds/flat.dat") {
+        _session.MouseMove(320, 240);
         _services->StartLandscape(world);
         ASSERT_TRUE(_session.FramesUntilInWorld()) << "the world did not start";
         _session.Frames(3);

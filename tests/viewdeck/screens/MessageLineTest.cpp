@@ -186,7 +186,8 @@ TEST_F(MessageLineInGame, TooSteepIsWrittenWhiteOverTheView) {
     Snapshot("game_notice_78");
     EXPECT_EQ(LineText(), "The Landscape is too steep to place that there!");
     // White letters from (5, 5) on; every other pixel of the band is the view as it was.
-    EXPECT_GT(CountBright(5, 5, 400, 16, 0xE0), 60);
+    // (The camera icons, drawn after the line from (15, 15) on, cover the foot of a few letters.)
+    EXPECT_GT(CountBright(5, 5, 400, 16, 0xE0), 40);
     int changed = 0, changedOutside = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 640; ++x) {
