@@ -65,6 +65,8 @@ float Terrain::Hills(const HillsParameters& hills, float x, float z) {
 
 void Terrain::Clear() {
     _heights.clear();
+    _onBoard.clear();
+    _boards.clear();
     _sizeX = _sizeZ = 0;
 }
 
@@ -90,6 +92,7 @@ bool Terrain::Build(const HeightField& field, std::string* error) {
     _originX = -float(_sizeX - 1) * 0.5f * _spacing;
     _originZ = -float(_sizeZ - 1) * 0.5f * _spacing;
     _heights.resize(count);
+    _onBoard.assign(count, 0);
     for (int j = 0; j < _sizeZ; ++j) {
         for (int i = 0; i < _sizeX; ++i) {
             const float x = _originX + float(i) * _spacing, z = _originZ + float(j) * _spacing;
@@ -98,9 +101,14 @@ bool Terrain::Build(const HeightField& field, std::string* error) {
             for (const TerrainBoard& board : field._boards) {
                 const float w = BoardWeight(board, x, z, hills._blend);
                 h += (board._height - h) * w;
+                _onBoard[at] |= w == 1.0f ? 1 : 0;
             }
             _heights[at] = h + field._baseHeight;
         }
+    }
+    _boards = field._boards;
+    for (TerrainBoard& board : _boards) {
+        board._height += field._baseHeight;
     }
     const auto [low, high] = std::minmax_element(_heights.begin(), _heights.end());
     _minHeight = *low;
