@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "common/Notices.h"
+#include "common/RegularFile.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
 #include "object/base/ClientMessages.h"
 #include "object/base/GameSound.h"
-#include "object/base/RegularFile.h"
 #include "object/flags/NavFlagFile.h"
 #include "object/script/CObject.h"
 #include "object/script/ScriptDatabase.h"
