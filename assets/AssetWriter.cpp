@@ -16,8 +16,12 @@ std::vector<RegisteredFamily>& AssetFamilies() {
     return families;
 }
 
-AssetFamilyRegistration::AssetFamilyRegistration(const char* name, AssetFamily family) {
-    AssetFamilies().push_back({name, family});
+AssetFamilyRegistration::AssetFamilyRegistration(const char* name, AssetFamily family, FamilyPhase phase) {
+    std::vector<RegisteredFamily>& families = AssetFamilies();
+    // Kept in phase order as they register, so every caller runs them in the right order.
+    auto at = std::upper_bound(families.begin(), families.end(), phase,
+                               [](FamilyPhase p, const RegisteredFamily& f) { return p < f._phase; });
+    families.insert(at, {name, family, phase});
 }
 
 void AssetWriter::Write(const std::string& name, const std::string& bytes) {

@@ -35,6 +35,8 @@ public:
     };
     const std::vector<WrittenImage>& Images() const { return _images; }
 
+    // The archive folder written into; rendered pictures read the models back from it.
+    const std::filesystem::path& Root() const { return _root; }
     int Written() const { return _written; }
     bool Failed() const { return _failed; }
 
@@ -58,13 +60,19 @@ void AddBox(ModelFile* model, const Vector3& centre, const Vector3& halfExtents,
 TextureFile PlainTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 
 using AssetFamily = void (*)(AssetWriter& writer);
+// Rendered families draw pictures from what the others wrote, so they run after all of them.
+enum class FamilyPhase { Content, Rendered };
 struct AssetFamilyRegistration {
-    AssetFamilyRegistration(const char* name, AssetFamily family);
+    AssetFamilyRegistration(const char* name, AssetFamily family, FamilyPhase phase = FamilyPhase::Content);
 };
 struct RegisteredFamily {
     const char* _name;
     AssetFamily _family;
+    FamilyPhase _phase;
 };
+// Every family in the order they are to run: content first, rendered pictures after.
 std::vector<RegisteredFamily>& AssetFamilies();
 
 #define FERROLAN_ASSET_FAMILY(NAME, FUNCTION) static AssetFamilyRegistration g_family##NAME(#NAME, FUNCTION)
+#define FERROLAN_RENDERED_FAMILY(NAME, FUNCTION)                                                             \
+    static AssetFamilyRegistration g_family##NAME(#NAME, FUNCTION, FamilyPhase::Rendered)

@@ -1,5 +1,5 @@
-// Every sound the server plays: the gameplay blips, the theme music and each engine's four
-// sounds, synthesized as mono 16-bit PCM. Each engine's sounds are pitched differently.
+// Every sound the server plays: the gameplay blips and each engine's four sounds,
+// synthesized as mono 16-bit PCM. Each engine's sounds are pitched differently.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -51,19 +51,6 @@ void AddNoise(std::vector<int16_t>* samples, double start, double seconds, doubl
     }
 }
 
-std::vector<int16_t> Theme() {
-    // A short looping tune: two bars of a simple melody over a bass note.
-    const double notes[] = {392.0, 440.0, 494.0, 523.3, 494.0, 440.0, 392.0, 329.6,
-                            349.2, 392.0, 440.0, 392.0, 349.2, 329.6, 293.7, 392.0};
-    std::vector<int16_t> samples = Silence(4.0);
-    for (int i = 0; i < 16; ++i) {
-        AddTone(&samples, i * 0.25, 0.24, notes[i], notes[i], 0.25, 4.0);
-        if (i % 4 == 0)
-            AddTone(&samples, i * 0.25, 0.9, notes[i] / 2.0, notes[i] / 2.0, 0.15, 1.5);
-    }
-    return samples;
-}
-
 struct EngineVoice {
     const char* _folder;
     double _pitch; // multiplies every tone of the engine's sounds
@@ -101,7 +88,6 @@ void WriteSounds(AssetWriter& writer) {
     std::vector<int16_t> remove;
     AddTone(&remove, 0.0, 0.18, 800.0, 350.0, 0.4, 10.0);
     writer.Sound("sounds/remove.wav", remove);
-    writer.Sound("sounds/ferrolan_maintheme.wav", Theme());
     for (const EngineVoice& voice : ENGINE_VOICES)
         WriteEngineSounds(writer, voice);
 }

@@ -20,7 +20,8 @@ constexpr float TIE_HALF_WIDTH = 0.8f;
 constexpr float TIE_SPACING = 5.0f;
 constexpr float TIE_HEIGHT = 1.0f;   // from the bottom of the model
 constexpr float TRACK_HEIGHT = 2.8f; // from the bottom of the model to the top of the rails
-constexpr int ARC_SEGMENTS = 16; // a 57-degree arc bends 3.6 degrees a segment: a few hundredths of a unit off the curve
+constexpr int ARC_SEGMENTS =
+    16; // a 57-degree arc bends 3.6 degrees a segment: a few hundredths of a unit off the curve
 const Vector3 RAIL_COLOUR{0.66f, 0.66f, 0.70f};
 const Vector3 CENTRE_RAIL_COLOUR{0.48f, 0.48f, 0.52f};
 const Vector3 TIE_COLOUR{0.24f, 0.24f, 0.26f};

@@ -1,5 +1,6 @@
 // Any bytes as a mission's flag file: the reader ends at the end of the text, whatever it holds,
-// and never gives a flag with a coordinate of 0.
+// and never gives a flag with a coordinate of 0 or one that is not finite.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file)
         return 0;
     for (const Vector3& position : ReadNavFlagPositions(file))
-        if (position.x == 0.0f || position.y == 0.0f || position.z == 0.0f)
+        if (position.x == 0.0f || position.y == 0.0f || position.z == 0.0f || !std::isfinite(position.x) ||
+            !std::isfinite(position.y) || !std::isfinite(position.z))
             std::abort();
     std::fclose(file);
     return 0;

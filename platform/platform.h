@@ -119,6 +119,12 @@ void ClearCreationTimeOverrides();
 // Destroys every window and forgets classes, queue, capture and input state (between tests).
 void ResetForTests();
 
+// The registry store's file (FERROLAN_REGISTRY, or registry.ini in the user's config folder), and
+// whether it is there but cannot be read. Lines of the store it does not understand are kept as
+// they are when it is written; an unreadable store is never replaced (every change fails).
+std::string RegistryStorePath();
+bool RegistryStoreUnreadable();
+
 // ---- Program entry ----------------------------------------------------------------------------
 using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 // Runs a program's Windows entry with its built-in resources as the instance, the command line

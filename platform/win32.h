@@ -622,6 +622,9 @@ BOOL CloseHandle(HANDLE handle);
 // Creation time: the file system's birth time where it records one, else the modification time.
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);
+// The calendar time (UTC). Headless, it starts at the real time and then moves only with the
+// headless clock, so timed screens behave the same in every run.
+void GetSystemTimeAsFileTime(FILETIME* systemTime);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime);
 DWORD GetLastError();
 void SetLastError(DWORD error);

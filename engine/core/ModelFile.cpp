@@ -82,11 +82,13 @@ bool ParseModelFile(const std::string& text, ModelFile* model, std::string* erro
                 model->_halfExtents = v;
                 dimsGiven = true;
             } else if (model->_vertices.size() >= MODEL_MAX_VERTICES) {
-                return Fail(line, "too many vertices", error);
+                return Fail(line, "more than " + std::to_string(MODEL_MAX_VERTICES) + " vertices", error);
             } else {
                 model->_vertices.push_back(v);
             }
         } else if (key == "triangle") {
+            if (model->_triangles.size() >= MODEL_MAX_TRIANGLES)
+                return Fail(line, "more than " + std::to_string(MODEL_MAX_TRIANGLES) + " triangles", error);
             if (!ReadTriangle(line, model, error))
                 return false;
         } else {

@@ -23,7 +23,10 @@ struct ModelFile {
 };
 
 constexpr int MODEL_FILE_VERSION = 1;
-constexpr size_t MODEL_MAX_VERTICES = 1u << 20;
+// The game's largest model has about 400 triangles. Every triangle of every model on screen is
+// drawn each frame, so a model past these is refused rather than slowing the game to a crawl.
+constexpr size_t MODEL_MAX_VERTICES = 65536;
+constexpr size_t MODEL_MAX_TRIANGLES = 16384;
 
 bool ParseModelFile(const std::string& text, ModelFile* model, std::string* error);
 // Writes the model back in the same format (the asset generator uses it).

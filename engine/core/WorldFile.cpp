@@ -1,5 +1,7 @@
 #include "engine/core/WorldFile.h"
 
+#include <cmath>
+
 #include "engine/core/TextTokens.h"
 
 namespace {
@@ -23,6 +25,7 @@ private:
 
     std::vector<TextLine> _lines;
     size_t _next = 0;
+    size_t _generatorLine = 0;
     WorldFile* _world;
     std::string* _error;
 };
@@ -95,6 +98,11 @@ bool WorldReader::ReadTerrain() {
                 return Fail(line, "terrain needs a positive 'spacing'");
             if (!heightsGiven && terrain._generator.empty())
                 terrain._heights.assign(static_cast<size_t>(terrain._sizeX) * terrain._sizeZ, 0.0f);
+            // The generator is checked here so that a world it cannot make is refused before it starts.
+            HillsParameters hills;
+            std::string why;
+            if (!terrain._generator.empty() && !ReadHillsParameters(terrain, &hills, &why))
+                return Fail(_lines[_generatorLine], why);
             return true;
         } else if (key == "size") {
             if (!ReadFloats(line, 1, 2, values))
@@ -117,6 +125,7 @@ bool WorldReader::ReadTerrain() {
             if (line._words.size() < 2)
                 return Fail(line, "'generator' needs a name");
             terrain._generator = line._words[1];
+            _generatorLine = _next - 1;
             for (size_t i = 2; i + 1 < line._words.size(); i += 2)
                 terrain._generatorParameters.push_back({line._words[i], line._words[i + 1]});
             if (line._words.size() % 2 != 0)
@@ -203,4 +212,34 @@ bool ParseWorldFile(const std::string& text, WorldFile* world, std::string* erro
         return false;
     WorldReader reader(std::move(lines), world, error);
     return reader.Read();
+}
+
+bool ReadHillsParameters(const HeightField& field, HillsParameters* hills, std::string* error) {
+    if (field._generator != "hills") {
+        *error = "unknown terrain generator '" + field._generator + "'";
+        return false;
+    }
+    for (const WorldProperty& parameter : field._generatorParameters) {
+        float value = 0.0f;
+        if (!ParseFloatWord(parameter._value, &value)) {
+            *error = "generator parameter '" + parameter._name + "' is not a number";
+            return false;
+        }
+        // A seed far outside 32 bits would not even convert.
+        if (parameter._name == "seed" && std::fabs(value) < 4294967296.0f) {
+            hills->_seed = uint32_t(int64_t(value));
+        } else if (parameter._name == "height") {
+            hills->_height = value;
+        } else if (parameter._name == "scale" && value > 0.0f) {
+            hills->_scale = value;
+        } else if (parameter._name == "roughness" && value >= 0.0f && value <= 1.0f) {
+            hills->_roughness = value;
+        } else if (parameter._name == "blend" && value >= 0.0f) {
+            hills->_blend = value;
+        } else {
+            *error = "unknown or out-of-range generator parameter '" + parameter._name + "'";
+            return false;
+        }
+    }
+    return true;
 }

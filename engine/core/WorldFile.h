@@ -2,6 +2,7 @@
 // height field, a sky colour and the world-file objects with their properties.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,22 @@ struct WorldFile {
 };
 
 constexpr int WORLD_FILE_VERSION = 1;
-constexpr int WORLD_MAX_SIZE = 4097; // points per side of a height field
+// Points per side of a height field: the game's landscapes have about 70; a million points in all
+// still starts in moments, and a small damaged file cannot ask for gigabytes.
+constexpr int WORLD_MAX_SIZE = 1025;
+
+// The generator's parameters and their defaults (all in world units but seed and roughness).
+struct HillsParameters {
+    uint32_t _seed = 1;
+    float _height = 100.0f;  // the highest hill above the base
+    float _scale = 800.0f;   // the width of the largest hills
+    float _roughness = 0.5f; // how much each finer layer of bumps adds (0 to 1)
+    float _blend = 150.0f;   // how far from a board the ground slopes back into the hills
+};
+
+// The "hills" generator's parameters of a height field; false with a message for an unknown
+// generator, an unknown parameter or a value out of range.
+bool ReadHillsParameters(const HeightField& field, HillsParameters* hills, std::string* error);
 
 // False with a message naming the line on any malformed input.
 bool ParseWorldFile(const std::string& text, WorldFile* world, std::string* error);

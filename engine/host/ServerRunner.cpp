@@ -51,17 +51,27 @@ bool ServerRunner::StartWorld(const std::string& worldName, std::string* error) 
         *error = worldName + ": " + *error;
         return false;
     }
-    if (!StartWorld(world, error))
+    if (!Start(world, worldName, error))
         return false;
     _worldName = worldName;
     return true;
 }
 
 bool ServerRunner::StartWorld(const WorldFile& world, std::string* error) {
+    return Start(world, "", error);
+}
+
+bool ServerRunner::Start(const WorldFile& world, const std::string& fileName, std::string* error) {
     Leave();
     _pendingWorld.reset();
     _worldName.clear();
-    if (!LoadModule(error) || !_world.Begin(world, error)) {
+    if (!LoadModule(error)) {
+        EndWorld();
+        return false;
+    }
+    if (!_world.Begin(world, error)) {
+        if (!fileName.empty())
+            *error = fileName + ": " + *error;
         EndWorld();
         return false;
     }

@@ -59,6 +59,8 @@ public:
 private:
     bool LoadModule(std::string* error);
     void Leave();
+    // fileName, when known, leads every message about the file's contents.
+    bool Start(const WorldFile& world, const std::string& fileName, std::string* error);
 
     Console* _console;
     Resources* _resources;

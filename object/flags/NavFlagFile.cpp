@@ -1,6 +1,7 @@
 #include "object/flags/NavFlagFile.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -38,7 +39,12 @@ std::vector<Vector3> ReadNavFlagPositions(std::FILE* file) {
         if (filled < 3)
             continue;
         filled = 0;
-        if (triple[0] != 0.0f && triple[1] != 0.0f && triple[2] != 0.0f)
+        // A zero coordinate marks no flag; one that is not finite (nan, inf, too large for a
+        // float) could be placed nowhere, so it is skipped the same way.
+        bool usable = true;
+        for (float coordinate : triple)
+            usable = usable && coordinate != 0.0f && std::isfinite(coordinate);
+        if (usable)
             positions.emplace_back(triple[0], triple[1], triple[2]);
     }
     return positions;

@@ -58,8 +58,12 @@ int ScriptDatabase::Load(const std::string& path) {
         text.append(buffer, got);
     std::fclose(file);
     std::istringstream input(text);
-    if (std::unique_ptr<TagNode> root = ParseTagTree(input))
-        ReadTree(root.get());
+    std::unique_ptr<TagNode> root = ParseTagTree(input);
+    // An empty or damaged file with no element at all is a failed load: the player is told
+    // (the caller's notice) instead of finding an empty catalogue.
+    if (!root)
+        return 1;
+    ReadTree(root.get());
     return 0;
 }
 
@@ -198,10 +202,10 @@ std::string ScriptDatabase::BuildInstanceList() const {
     return text;
 }
 
+// Always answered, with length 0 and no tokens when there is no instance record, so the client
+// never waits for a reply that does not come.
 void ScriptDatabase::SendInstanceList() {
-    std::string text = BuildInstanceList();
-    if (!text.empty())
-        SendText(MSG_CATALOGUE, text);
+    SendText(MSG_CATALOGUE, BuildInstanceList());
 }
 
 void ScriptDatabase::SendDescription(const std::string& id) {

@@ -33,8 +33,8 @@ public:
     ScriptDatabase(const ScriptDatabase&) = delete;
     ScriptDatabase& operator=(const ScriptDatabase&) = delete;
 
-    // 0 when the file was opened and read (also when it holds no element), 1 when it cannot be
-    // opened. Records already held stay; a later load adds only the IDs not yet held.
+    // 0 when the file was opened and read, 1 when it cannot be opened or holds no element at all
+    // (empty or damaged). Records already held stay; a later load adds only the IDs not yet held.
     int Load(const std::string& path);
     void ReadTree(const TagNode* root);
     // Files the record under its ID; a record whose ID is already held is discarded.

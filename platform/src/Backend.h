@@ -25,6 +25,8 @@ public:
     virtual bool Pump(bool wait, int timeoutMs) = 0;
     virtual DWORD Ticks() = 0;
     virtual void Advance(DWORD) {}
+    // Calendar milliseconds since 1970 (UTC); the real clock unless the backend keeps its own.
+    virtual int64_t CalendarMilliseconds();
     // Shows a message box; returns its result, or -1 when this backend cannot show one.
     virtual int MessageBox(Window* owner, const char* text, const char* caption, UINT type) = 0;
     // Shows a dialog's texts and buttons natively and returns the id of the button pressed

@@ -1,4 +1,5 @@
 // Files and the system: the current and system directories, file handles and their times.
+#include "platform/src/Backend.h"
 #include "platform/src/State.h"
 
 #include <fcntl.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +110,12 @@ void ClearCreationTimeOverrides() {
 }
 
 } // namespace platform
+
+int64_t platform::detail::Backend::CalendarMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 extern "C" {
 
@@ -231,6 +239,14 @@ BOOL GetFileTime(HANDLE handle, FILETIME* creation, FILETIME* lastAccess, FILETI
         *lastWrite = ToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
     }
     return TRUE;
+}
+
+void GetSystemTimeAsFileTime(FILETIME* systemTime) {
+    if (!systemTime) {
+        return;
+    }
+    const int64_t milliseconds = TheBackend().CalendarMilliseconds();
+    *systemTime = ToFileTime(milliseconds / 1000, milliseconds % 1000 * 1000000);
 }
 
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* out) {

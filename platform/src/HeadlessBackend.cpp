@@ -51,10 +51,12 @@ public:
     bool Pump(bool, int) override { return false; }
     DWORD Ticks() override { return _clock; }
     void Advance(DWORD ms) override { _clock += ms; }
+    int64_t CalendarMilliseconds() override { return _calendarStart + int64_t(_clock) - 1000; }
     int MessageBox(Window*, const char*, const char*, UINT) override { return -1; }
 
 private:
     DWORD _clock = 1000;
+    int64_t _calendarStart = Backend::CalendarMilliseconds();
 };
 
 } // namespace

@@ -27,7 +27,15 @@ struct Value {
     DWORD type = REG_NONE;
     DWORD number = 0;
     std::string text;
+    bool raw = false; // a line this store does not understand, kept verbatim in text
 };
+
+// Whether an entry is the value of that (lower-case) name; kept lines are no value.
+bool Names(const std::pair<std::string, Value>& entry, const std::string& lowerName) {
+    return !entry.second.raw && Lower(entry.first) == lowerName;
+}
+
+constexpr const char* StoreHeader = "; Ferrolan registry store";
 
 struct Key {
     std::string path; // as first written
@@ -35,6 +43,7 @@ struct Key {
 };
 
 struct Store {
+    std::vector<std::string> preamble; // kept lines before the first key
     std::vector<Key> keys;
 };
 
@@ -129,11 +138,24 @@ bool ParseStore(const std::string& path, Store& out) {
     std::istringstream in(bytes);
     std::string line;
     Key* current = nullptr;
+    // What is not understood (comments, other kinds of value, damage) is kept as it stands, so
+    // writing the store back never loses a line someone else put there.
+    auto keep = [&](const std::string& text) {
+        if (current) {
+            current->values.emplace_back("", Value{REG_NONE, 0, text, true});
+        } else {
+            out.preamble.push_back(text);
+        }
+    };
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
+        while (!line.empty() && line.back() == '\r') { // line ends (CRLF, or damaged)
             line.pop_back();
         }
-        if (line.empty() || line[0] == ';') {
+        if (line.empty() || line == StoreHeader) {
+            continue;
+        }
+        if (line[0] == ';') {
+            keep(line);
             continue;
         }
         if (line[0] == '[' && line.back() == ']') {
@@ -144,11 +166,14 @@ bool ParseStore(const std::string& path, Store& out) {
             continue;
         }
         size_t eq = line.find('=');
-        if (!current || eq == std::string::npos) {
-            continue;
+        std::optional<Value> v;
+        if (current && eq != std::string::npos) {
+            v = ParseValue(line.substr(eq + 1));
         }
-        if (auto v = ParseValue(line.substr(eq + 1))) {
+        if (v) {
             current->values.emplace_back(line.substr(0, eq), *v);
+        } else {
+            keep(line);
         }
     }
     return true;
@@ -182,8 +207,18 @@ bool KeyExists(const Store& store, const std::string& path) {
     });
 }
 
+// There, but not readable as a store (no permission, a folder, a FIFO...).
+bool Unreadable(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && !Cache().Get(path, ParseStore);
+}
+
 bool WriteStore(const Store& store) {
     std::string path = StorePath();
+    // A store that is there but cannot be read is never replaced by what was made without it.
+    if (Unreadable(path)) {
+        return false;
+    }
     // Make the folders of the store.
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         mkdir(path.substr(0, slash).c_str(), 0700);
@@ -194,11 +229,16 @@ bool WriteStore(const Store& store) {
         if (!out) {
             return false;
         }
-        out << "; Ferrolan registry store\n";
+        out << StoreHeader << '\n';
+        for (const std::string& kept : store.preamble) {
+            out << kept << '\n';
+        }
         for (const Key& k : store.keys) {
             out << '[' << k.path << "]\n";
             for (const auto& [name, v] : k.values) {
-                if (v.type == REG_DWORD) {
+                if (v.raw) {
+                    out << v.text << '\n';
+                } else if (v.type == REG_DWORD) {
                     out << name << "=dword:" << v.number << '\n';
                 } else {
                     out << name << "=sz:" << Escape(v.text) << '\n';
@@ -271,6 +311,14 @@ void ResetRegistryCache() {
 
 } // namespace platform::detail
 
+std::string platform::RegistryStorePath() {
+    return platform::detail::StorePath();
+}
+
+bool platform::RegistryStoreUnreadable() {
+    return platform::detail::Unreadable(platform::detail::StorePath());
+}
+
 using namespace platform::detail;
 
 extern "C" {
@@ -321,7 +369,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
     const Value* v = nullptr;
     std::string name = Lower(valueName ? valueName : "");
     for (size_t i = 0; k && i < k->values.size() && !v; ++i) {
-        if (Lower(k->values[i].first) == name) {
+        if (Names(k->values[i], name)) {
             v = &k->values[i].second;
         }
     }
@@ -381,7 +429,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
         k = &store.keys.emplace_back(Key{it->second.path, {}});
     }
     auto found = std::find_if(k->values.begin(), k->values.end(),
-                              [&](const auto& e) { return Lower(e.first) == Lower(name); });
+                              [&](const auto& e) { return Names(e, Lower(name)); });
     if (found == k->values.end()) {
         k->values.emplace_back(name, v);
     } else {
@@ -401,7 +449,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
     Store store = CurrentStore();
     Key* k = FindKey(store, it->second.path);
     std::string name = Lower(valueName ? valueName : "");
-    if (!k || !std::erase_if(k->values, [&](const auto& e) { return Lower(e.first) == name; })) {
+    if (!k || !std::erase_if(k->values, [&](const auto& e) { return Names(e, name); })) {
         return ERROR_FILE_NOT_FOUND;
     }
     return WriteStore(store) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;

@@ -106,4 +106,50 @@ TEST_F(ConsoleFixture, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Text(file), before);
 }
 
+TEST_F(ConsoleFixture, FailedRenameLeavesNoTemporaryFile) {
+    const fs::path file = _dir / CONSOLE_CONFIG_FILE;
+    fs::create_directories(file / "inside"); // nothing can be renamed over a folder that holds files
+    EXPECT_FALSE(_console.Save(file));
+    EXPECT_FALSE(fs::exists(_dir / "ferrolan.cfg.tmp"));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+// The display mode's variables from the file must make a mode: a value that does not is replaced
+// by the default, said on the console, and the default is what is saved.
+TEST_F(ConsoleFixture, UnusableModeValuesFallBackToTheDefaults) {
+    struct Case {
+        const char* _line;
+        const char* _name;
+        float _kept;
+    };
+    const Case cases[] = {
+        {"screenwidth nan", "screenwidth", 640},  {"screenwidth wide", "screenwidth", 640},
+        {"screenwidth 0", "screenwidth", 640},    {"screenwidth 100000", "screenwidth", 640},
+        {"screenwidth 800.5", "screenwidth", 640}, {"screenheight -480", "screenheight", 480},
+        {"screenheight inf", "screenheight", 480}, {"bitdepth 33", "bitdepth", 32},
+        {"bitdepth deep", "bitdepth", 32},        {"screenwidth 1024", "screenwidth", 1024},
+        {"bitdepth 16", "bitdepth", 16},
+    };
+    const fs::path file = _dir / "mode.cfg";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c._line);
+        Console engine;
+        ClientConsole console(&engine);
+        std::ofstream(file) << c._line << "\n";
+        ASSERT_TRUE(console.Load(file));
+        EXPECT_EQ(console.Float(c._name), c._kept);
+        const bool replaced = c._kept == 640 || c._kept == 480 || c._kept == 32;
+        ASSERT_EQ(engine.Lines().size(), replaced ? 1u : 0u);
+        if (replaced) {
+            EXPECT_NE(engine.Lines()[0].find("is not a usable value"), std::string::npos) << engine.Lines()[0];
+        }
+        ASSERT_TRUE(console.Save(file));
+        Console again;
+        ClientConsole reread(&again);
+        ASSERT_TRUE(reread.Load(file));
+        EXPECT_EQ(reread.Float(c._name), c._kept);
+        EXPECT_TRUE(again.Lines().empty()) << "the saved value is usable";
+    }
+}
+
 } // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "engine/core/client/CommandBindings.h"
 
 namespace {
+
+constexpr uint32_t ESCAPE = 0x1B;
 
 TEST(CommandBindingsTest, KeyNames) {
     const std::pair<const char*, uint32_t> cases[] = {
@@ -60,6 +66,44 @@ TEST(CommandBindingsTest, FileReplacesDefaultsOrIsRefusedWhole) {
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
         EXPECT_EQ(b.CommandsOf('I'), (std::vector<int32_t>{1, 51}));
     }
+}
+
+// A file that would leave no key bound, not even Escape, keeps the defaults and says why.
+TEST(CommandBindingsTest, FilesThatBindNothingKeepTheDefaults) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ferrolan-bindings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.cfg");
+    struct Case {
+        const char* _name;
+        const char* _text; // null: no file written
+        const char* _reason;
+    };
+    const Case cases[] = {
+        {"empty.cfg", "", "no key is bound"},
+        {"comments.cfg", "# nothing here\n\n   # still nothing\n", "no key is bound"},
+        {"folder.cfg", nullptr, "not a file that can be read"},
+        {"missing.cfg", nullptr, ""},
+    };
+    const CommandBindings defaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c._name);
+        if (c._text) {
+            std::ofstream(dir / c._name) << c._text;
+        }
+        CommandBindings b;
+        std::string why = "unset";
+        EXPECT_FALSE(b.Load((dir / c._name).string(), &why));
+        EXPECT_NE(why.find(c._reason), std::string::npos) << why;
+        EXPECT_EQ(why.empty(), std::string(c._reason).empty()) << why;
+        EXPECT_EQ(b.CommandsOf(ESCAPE), defaults.CommandsOf(ESCAPE));
+        EXPECT_FALSE(b.CommandsOf(ESCAPE).empty());
+    }
+    std::ofstream(dir / "one.cfg") << "K 50\n";
+    CommandBindings b;
+    std::string why;
+    EXPECT_TRUE(b.Load((dir / "one.cfg").string(), &why)) << why;
+    EXPECT_EQ(b.CommandsOf('K'), std::vector<int32_t>{50});
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

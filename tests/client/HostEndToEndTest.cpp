@@ -187,6 +187,16 @@ TEST_F(HostEndToEndTest, FrameCountEndsTheRun) {
     EXPECT_TRUE(InOrder({"ready 640 0", "unloaded"})) << Log();
 }
 
+// A host started by another program with a fixed command line takes more switches from the
+// environment: a script and a frame count, blank-separated.
+TEST_F(HostEndToEndTest, SwitchesFromTheEnvironmentFollowTheCommandLine) {
+    _game.Write("Bin/script.txt", "wait 1\nscreenshot env.png\n");
+    ASSERT_EQ(RunHost("", "FERROLAN_HOST_OPTIONS=' --script  script.txt --frames 3 '"), 0) << Log();
+    EXPECT_TRUE(_game.Read("Bin/env.png").has_value());
+    EXPECT_TRUE(InOrder({"ready 640 0", "unloaded"})) << Log();
+    EXPECT_EQ(RunHost("", "FERROLAN_HOST_OPTIONS=--fast"), 2);
+}
+
 TEST_F(HostEndToEndTest, BadInputIsRefusedWithTheReason) {
     struct Case {
         const char* _name;

@@ -142,6 +142,16 @@ TEST_F(HarnessTest, MissingOrMalformedWorldsAreRefused) {
     EXPECT_FALSE(harness.StartWorld("worlds/bad.dat"));
     EXPECT_EQ(harness.LastError(), "worlds/bad.dat: line 2: 'sky' takes 3 numbers");
     EXPECT_FALSE(harness.Running());
+    // Faults found while the objects are made name the file as well.
+    _game.Write("Data/Data.rez/worlds/nanpos.dat", "ferrolan-world 1\nobject Ticker\nPos nan 0 0\nend\n");
+    EXPECT_FALSE(harness.StartWorld("worlds/nanpos.dat"));
+    EXPECT_EQ(harness.LastError(), "worlds/nanpos.dat: line 2: Pos takes three numbers");
+    // A generator that cannot make the ground refuses the world.
+    _game.Write("Data/Data.rez/worlds/nohills.dat",
+                "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills roughness 3\nend\n");
+    EXPECT_FALSE(harness.StartWorld("worlds/nohills.dat"));
+    EXPECT_EQ(harness.LastError(), "worlds/nohills.dat: line 5: unknown or out-of-range generator parameter 'roughness'");
+    EXPECT_FALSE(harness.Running());
 }
 
 TEST_F(HarnessTest, RequestedWorldThatFailsLeavesNothingRunningAndDropsItsMessages) {

@@ -50,7 +50,7 @@ TEST(WorldFile, FlatTerrainWithoutHeightsAndAGeneratorAreKept) {
         << error;
     EXPECT_EQ(world._terrain._heights, (std::vector<float>{0, 0, 0, 0}));
     ASSERT_TRUE(ParseWorldFile(
-        "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills seed 7 rough 0.5\nend\n", &world,
+        "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills seed 7 roughness 0.5\nend\n", &world,
         &error))
         << error;
     EXPECT_EQ(world._terrain._generator, "hills");
@@ -76,6 +76,14 @@ TEST(WorldFile, MalformedInputIsRefusedWithTheLine) {
         {"ferrolan-world 1\nterrain\nsize 1 2\nend\n", "size must be whole numbers"},
         {"ferrolan-world 1\nterrain\nsize 2.5 2\nend\n", "size must be whole numbers"},
         {"ferrolan-world 1\nterrain\nsize 5000 5000\nend\n", "size must be whole numbers"},
+        {"ferrolan-world 1\nterrain\nsize 1026 2\nspacing 1\ngenerator hills\nend\n", "from 2 to 1025"},
+        {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator dunes\nend\n", "line 5: unknown terrain generator 'dunes'"},
+        {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator hills scale 0\nend\n",
+         "line 5: unknown or out-of-range generator parameter 'scale'"},
+        {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator hills seed 1e30\nend\n",
+         "line 5: unknown or out-of-range generator parameter 'seed'"},
+        {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator hills hue 2\nend\n",
+         "line 5: unknown or out-of-range generator parameter 'hue'"},
         {"ferrolan-world 1\nterrain\nsize 2 2\nend\n", "positive 'spacing'"},
         {"ferrolan-world 1\nterrain\nheights\n1\nend\n", "'size' must come before 'heights'"},
         {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\nheights\n1 2 3\nend\n", "not a height: 'end'"},

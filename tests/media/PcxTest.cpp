@@ -75,6 +75,15 @@ TEST(PcxTest, DamagedFilesAreRefusedWithoutReadingPastTheEnd) {
     std::vector<uint8_t> noPalette = EncodePcx8(Checker(4, 4), {0xFF00FF});
     noPalette[noPalette.size() - 769] = 0;
     cases.push_back({"paletteMarkMissing", noPalette});
+    // 188 bytes claiming 8192 x 8192: refused before the picture is allocated (this program
+    // allows no allocation of 64 MB).
+    std::vector<uint8_t> huge(good.begin(), good.begin() + 128);
+    huge[8] = huge[10] = 0xFF; // xmax = ymax = 8191 (0x1FFF)
+    huge[9] = huge[11] = 0x1F;
+    huge[66] = 0x00; // 8192 bytes a line
+    huge[67] = 0x20;
+    huge.resize(188, 0xFF);
+    cases.push_back({"hugeClaim", huge});
     for (const Case& c : cases) {
         Surface out;
         std::string error;

@@ -119,9 +119,16 @@ TEST(Files, SystemDirectoryIsASettingAndReportsShortBuffers) {
     EXPECT_STREQ(buffer, "/opt/system");
     char small[5];
     EXPECT_EQ(GetSystemDirectoryA(small, sizeof small), 12u); // what it needs, terminator included
+    // Unset, it is "System" beside the program, however deep the program's folder lies: the size
+    // is asked for first, as a caller with a long path must.
     unsetenv("FERROLAN_SYSTEM_DIR");
-    EXPECT_GT(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
-    EXPECT_NE(std::string(buffer).find("/System"), std::string::npos);
+    const UINT needed = GetSystemDirectoryA(nullptr, 0);
+    ASSERT_GT(needed, 1u);
+    std::string dir(needed, '\0');
+    EXPECT_EQ(GetSystemDirectoryA(dir.data(), needed), needed - 1);
+    dir.resize(needed - 1);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(dir, program + "/System");
 }
 
 TEST(Files, CurrentDirectoryTakesBackslashes) {

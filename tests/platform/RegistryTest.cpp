@@ -3,6 +3,9 @@
 #include "platform/win32.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,6 +109,59 @@ TEST_F(RegistryTest, ChangesOnDiskAreSeenAtTheNextQuery) {
     EXPECT_EQ(read(), 99u);
     _folder.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\K]\ninstalled=dword:0x10\n");
     EXPECT_EQ(read(), 16u);
+}
+
+HKEY CreateGameKey() {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Game", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    return key;
+}
+
+// What the store does not understand (comments, other kinds of value, stray lines) is written
+// back as it stood when a value is set; it is no value to queries.
+TEST_F(RegistryTest, LinesItDoesNotUnderstandAreKeptVerbatim) {
+    const std::string before = "; written by hand\n"
+                               "stray before any key\n"
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Game]\n"
+                               "blob=hex:01,02,03\n"
+                               "; a note\n"
+                               "location=sz:/games\n"
+                               "no equals sign here\n"
+                               "[HKEY_LOCAL_MACHINE\\Other]\n"
+                               "big=dword:99999999999\n";
+    _folder.Write("registry.ini", before);
+    HKEY key = CreateGameKey();
+    DWORD one = 1;
+    ASSERT_EQ(RegSetValueExA(key, "installed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "blob", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExA(key, "", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+    std::ifstream in(_folder / "registry.ini");
+    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"; written by hand\n", "stray before any key\n", "blob=hex:01,02,03\n",
+                             "; a note\n", "location=sz:/games\n", "no equals sign here\n",
+                             "big=dword:99999999999\n", "installed=dword:1\n"}) {
+        EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
+    }
+    EXPECT_LT(after.find("blob=hex"), after.find("[HKEY_LOCAL_MACHINE\\Other]")) << "kept in its key";
+}
+
+// A store that is there but cannot be read is never replaced by one made without it.
+TEST_F(RegistryTest, UnreadableStoreIsNeverReplaced) {
+    ASSERT_EQ(mkfifo((_folder / "registry.ini").c_str(), 0600), 0);
+    EXPECT_TRUE(platform::RegistryStoreUnreadable());
+    HKEY key = reinterpret_cast<HKEY>(1);
+    EXPECT_NE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Game", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    struct stat st {};
+    ASSERT_EQ(lstat((_folder / "registry.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the store was replaced";
+    EXPECT_FALSE(std::filesystem::exists(_folder / "registry.ini.new"));
 }
 
 } // namespace

@@ -233,6 +233,23 @@ TEST_F(SceneTest, ScreenPointsLieOneUnitInFrontAndProjectBackToTheirPixel) {
     EXPECT_NEAR((r._point - position).Dot(forward), std::sqrt(200.0f), 0.1f);
 }
 
+TEST_F(SceneTest, CamerasReportTheirFieldsOfView) {
+    const ObjectHandle camera = Camera({0, 10, 0});
+    float fovX = 0, fovY = 0;
+    ASSERT_TRUE(_world.GetCameraFOV(camera, &fovX, &fovY));
+    EXPECT_FLOAT_EQ(fovX, QUARTER_PI);
+    EXPECT_FLOAT_EQ(fovY, 120.0f * QUARTER_PI / 160.0f);
+
+    ObjectCreateRecord record{};
+    ResetCreateRecord(&record);
+    record._objectType = OBJTYPE_PARTICLE_SYSTEM;
+    const ObjectHandle system = _world.CreateLocalObject(&record);
+    fovX = fovY = -1;
+    EXPECT_FALSE(_world.GetCameraFOV(system, &fovX, &fovY));
+    EXPECT_FALSE(_world.GetCameraFOV(0, &fovX, &fovY));
+    EXPECT_EQ(fovX, -1);
+}
+
 TEST_F(SceneTest, TheCameraSeesSkyGroundAndModelsWhereTheyAre) {
     const ObjectHandle camera = Camera({0, 20, -200});
     _world.MirrorObjects({Box(70, {0, 20, 0})}, 0);
@@ -367,6 +384,26 @@ TEST_F(SceneTest, ParticlesShowAsBillboardsAndAgeAway) {
     Particle *first = nullptr, *end = nullptr;
     ASSERT_EQ(_world.GetParticles(smoke, &first, &end), 1);
     EXPECT_EQ(first, end);
+}
+
+TEST_F(SceneTest, ParticlesOfNoNumberDrawNothing) {
+    const ObjectHandle camera = Camera({0, 20, -200});
+    ObjectCreateRecord record{};
+    ResetCreateRecord(&record);
+    record._objectType = OBJTYPE_PARTICLES;
+    const ObjectHandle smoke = _world.CreateLocalObject(&record);
+    ASSERT_EQ(_world.SetupParticleSystem(smoke, "", 0, 0, 2.0f), LT_OK);
+    _world.RenderCamera(camera, _screen);
+    const Rgb sky = At(_screen, 80, 30);
+    const float nan = std::nanf("");
+    // The client places particles where the server says, whatever it says.
+    _world.AddParticle(smoke, {nan, 20, -150}, {0, 0, 0}, {255, 255, 0}, 1.0f);
+    _world.AddParticle(smoke, {0, nan, -150}, {0, 0, 0}, {255, 255, 0}, 1.0f)->_size = nan;
+    _world.AddParticle(smoke, {0, 20, -150}, {nan, 0, 0}, {255, 255, 0}, 1.0f)->_size = 1e30f;
+    _world.RenderCamera(camera, _screen);
+    _world.AdvanceParticles(0.1);
+    _world.RenderCamera(camera, _screen);
+    EXPECT_EQ(At(_screen, 80, 30)._b, sky._b);
 }
 
 TEST_F(SceneTest, TheParticleWalkRunsFromOldestToNewestOverTheLiving) {

@@ -91,13 +91,23 @@ TEST(TerrainTest, TheGeneratorRepeatsForASeedAndKeepsBoardsFlat) {
     }
 }
 
+// The world file refuses these already; a height field made in code is checked again.
 TEST(TerrainTest, BadGeneratorsAreRefused) {
-    for (const char* line : {"generator mountains seed 1", "generator hills seed 1 colour 3",
-                             "generator hills roughness 2", "generator hills height high"}) {
+    struct Case {
+        const char* _generator;
+        WorldProperty _parameter;
+    };
+    const Case cases[] = {{"mountains", {"seed", "1"}},
+                          {"hills", {"colour", "3"}},
+                          {"hills", {"roughness", "2"}},
+                          {"hills", {"height", "high"}}};
+    for (const Case& c : cases) {
+        HeightField field = Parse("size 3 3\nspacing 10\n")._terrain;
+        field._generator = c._generator;
+        field._generatorParameters = {c._parameter};
         Terrain t;
         std::string error;
-        EXPECT_FALSE(t.Build(Parse(std::string("size 3 3\nspacing 10\n") + line + "\n")._terrain, &error))
-            << line;
+        EXPECT_FALSE(t.Build(field, &error)) << c._parameter._name;
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(t.Empty());
     }

@@ -46,8 +46,6 @@ const TreeCase TREE_CASES[] = {
     {"RepeatedClassIdFirstWins", "<S>\n<CLASS ID=A NAME=x />\n<CLASS ID=A />\n<A ID=1 />\n</S>\n", "A?1:"},
     {"OnlyDirectChildrenCount", "<S>\n<CLASS ID=A />\n<A ID=1>\n<A ID=2 />\n</A>\n</S>\n", "A?1:"},
     {"NothingAfterTheRoot", "<S>\n<CLASS ID=A />\n</S>\n<A ID=1 />\n", ""},
-    {"NoElements", "nothing here\n", ""},
-    {"XmlDeclarationGivesNothing", "<?xml version=\"1.0\"?>\n<S>\n<CLASS ID=A />\n<A ID=1 />\n</S>\n", ""},
     {"ClassAndInstanceMayShareAnId", "<S>\n<CLASS ID=A />\n<A ID=A />\n</S>\n", "A?A:"},
 };
 
@@ -59,6 +57,18 @@ TEST(ScriptDatabase, MissingFileIsOneAndKeepsEarlierRecords) {
     ASSERT_EQ(database.Load(WriteScriptFile("keep", "<S>\n<CLASS ID=A />\n<A ID=1 />\n</S>\n")), 0);
     EXPECT_EQ(database.Load(testing::TempDir() + "no_such_script.txt"), 1);
     EXPECT_EQ(database.BuildInstanceList(), "A?1:");
+}
+
+// A file with no element at all (empty, or damaged past reading) is a failed load, as a missing
+// one is: the caller tells the player, and what was read before stays.
+TEST(ScriptDatabase, FileWithoutAnyElementIsAFailedLoad) {
+    ScriptDatabase database;
+    ASSERT_EQ(database.Load(WriteScriptFile("first", "<S>\n<CLASS ID=A />\n<A ID=1 />\n</S>\n")), 0);
+    for (const char* text : {"", "nothing here\n", "\n\n   \n", "\x01\x02\xff binary",
+                             "<?xml version=\"1.0\"?>\n<S>\n<CLASS ID=A />\n<A ID=2 />\n</S>\n"}) {
+        EXPECT_EQ(database.Load(WriteScriptFile("none", text)), 1) << '"' << text << '"';
+        EXPECT_EQ(database.BuildInstanceList(), "A?1:");
+    }
 }
 
 TEST(ScriptDatabase, LaterLoadAddsOnlyNewIds) {

@@ -54,9 +54,26 @@ TEST_F(ScriptWorld, DescriptionReplies) {
     }
 }
 
-TEST_F(ScriptWorld, CatalogueWithoutInstancesIsNotAnswered) {
+// The client always gets an answer: a catalogue without instances is an empty reply of length 0.
+TEST_F(ScriptWorld, CatalogueWithoutInstancesIsAnsweredEmpty) {
     Start("<SCRIPT>\n<CLASS ID=\"TRAIN\" />\n</SCRIPT>\n");
-    EXPECT_TRUE(Ask(ClientMessage(MSG_CATALOGUE_REQUEST), MSG_CATALOGUE).empty());
+    std::vector<ServerMessage> replies = Ask(ClientMessage(MSG_CATALOGUE_REQUEST), MSG_CATALOGUE);
+    ASSERT_EQ(replies.size(), 1u);
+    uint16_t length = 99;
+    EXPECT_EQ(ReplyText(replies[0], &length), "");
+    EXPECT_EQ(length, 0u);
+}
+
+// An empty or damaged script tells the player, as a missing one does.
+TEST_F(ScriptWorld, EmptyOrDamagedScriptSendsTheDatabaseNotice) {
+    for (const char* text : {"\n", "\x7f\x45\x4c\x46 not a script"}) {
+        _game.Write("scripts/script.txt", text);
+        Start("");
+        bool noticed = false;
+        for (const ServerMessage& message : _harness->TakeMessages(MSG_NOTICE))
+            noticed = noticed || message.Reader().ReadWord() == NOTICE_DATABASE_FAILED;
+        EXPECT_TRUE(noticed) << '"' << text << '"';
+    }
 }
 
 TEST_F(ScriptWorld, MissingScriptSendsTheDatabaseNotice) {
@@ -67,7 +84,9 @@ TEST_F(ScriptWorld, MissingScriptSendsTheDatabaseNotice) {
         noticed = noticed || message.Reader().ReadWord() == NOTICE_DATABASE_FAILED;
     EXPECT_TRUE(noticed);
     EXPECT_EQ(_game.Read("Bin/output.txt"), std::string());
-    EXPECT_TRUE(Ask(ClientMessage(MSG_CATALOGUE_REQUEST), MSG_CATALOGUE).empty());
+    std::vector<ServerMessage> replies = Ask(ClientMessage(MSG_CATALOGUE_REQUEST), MSG_CATALOGUE);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(ReplyText(replies[0]), "");
 }
 
 TEST_F(ScriptWorld, LoadLeavesAnEmptyOutputFileInBin) {

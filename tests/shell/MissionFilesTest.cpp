@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         FlagFileCase{"TextThatIsNoNumberIsSkipped", "flags: 1 2 x 3\nabc\n4 5 6", {{1, 2, 3}, {4, 5, 6}}},
         FlagFileCase{"OnlyText", "no numbers here at all", {}},
         FlagFileCase{"NumberGluedToTextIsNoNumber", "1 2 3x 3", {{1, 2, 3}}},
-        FlagFileCase{"OverLongWordsAreSkipped", std::string(300, '7') + "a 1 1 1", {{1, 1, 1}}}),
+        FlagFileCase{"OverLongWordsAreSkipped", std::string(300, '7') + "a 1 1 1", {{1, 1, 1}}},
+        FlagFileCase{"TriplesThatAreNotFiniteAreSkipped",
+                     "nan 1 1\n1 inf 1\n1 1 -infinity\n1e39 1 1\n2 2 2\n",
+                     {{2, 2, 2}}}),
     [](const testing::TestParamInfo<FlagFileCase>& info) { return std::string(info.param._name); });
 
 // A game folder in a temporary directory; the test runs from its Bin folder.

@@ -15,7 +15,7 @@ class ShellLinkedTest : public testing::Test {
 protected:
     ShellLinkedTest() {
         _game.Write("Data/Data.rez/worlds/shell.dat", "ferrolan-world 1\n");
-        _game.Write("scripts/script.txt", "");
+        _game.Write("scripts/script.txt", "<SCRIPT>\n</SCRIPT>\n"); // readable, no entries
         _game.Write("scripts/mission.log", "1\n1\n");
     }
     void SetUp() override { ASSERT_TRUE(_harness.StartWorld("worlds/shell.dat")) << _harness.LastError(); }

@@ -23,7 +23,7 @@ class ShellModuleTest : public testing::Test {
 protected:
     ShellModuleTest() {
         _game.Write(std::string("Data/Data.rez/") + WORLD, "ferrolan-world 1\n");
-        _game.Write("scripts/script.txt", "");
+        _game.Write("scripts/script.txt", "<SCRIPT>\n</SCRIPT>\n"); // readable, no entries
     }
 
     void StartMission(const std::string& missionLog, const std::string& flagFileName = "",

@@ -61,6 +61,22 @@ TEST_F(InstalledGame, InstallStepThenPlayStartsTheStarterFromTheGameFolder) {
     EXPECT_TRUE(platform::MessageBoxesShown().empty());
 }
 
+// A store that cannot be read is left alone; the entries go beside it and the step fails.
+TEST_F(InstalledGame, UnreadableStoreIsLeftAloneAndTheEntriesWrittenAside) {
+    std::string store = _folder / "registry.ini";
+    ASSERT_EQ(mkfifo(store.c_str(), 0600), 0);
+    EXPECT_EQ(RunIn(Game, "FERROLAN_PLATFORM=headless FERROLAN_MSGBOX_ANSWERS=1 FERROLAN_REGISTRY='" + store +
+                              "' ./Install"),
+              1);
+    struct stat st {};
+    ASSERT_EQ(lstat(store.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    std::ifstream aside(store + ".aside");
+    std::string text((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("installed=dword:1"), std::string::npos) << text;
+    EXPECT_NE(text.find("executable=sz:"), std::string::npos) << text;
+}
+
 TEST_F(InstalledGame, DriverCheckProgramAnswersFromTheSetting) {
     _folder.Write("29.42_winxp.exe", "#!/bin/sh\n");
     chmod((_folder / "29.42_winxp.exe").c_str(), 0755);

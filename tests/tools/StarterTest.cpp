@@ -42,10 +42,39 @@ TEST_F(StarterTest, StartsTheHostInBinWithTheGameArchivesAndTitle) {
 
 TEST_F(StarterTest, WithoutBinTheHostIsLookedForWhereTheStarterStarted) {
     Host("LTFerrolan");
-    starter::RunEngineHost(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+    EXPECT_EQ(starter::RunEngineHost(nullptr, nullptr, const_cast<char*>(""), SW_SHOW), 0);
+    EXPECT_TRUE(platform::MessageBoxesShown().empty());
     ASSERT_EQ(platform::ShellRequests().size(), 1u);
     EXPECT_EQ(platform::ShellRequests()[0].program, _folder / "LTFerrolan");
     EXPECT_EQ(platform::ShellRequests()[0].workingDirectory, _folder.Path());
+}
+
+// No host to start: an error box names what is missing and the program ends with 1, not 0.
+TEST_F(StarterTest, MissingHostIsSaidAndEndsWithAFailure) {
+    struct Case {
+        const char* name;
+        const char* made; // a folder made beforehand, or null
+        const char* text;
+    };
+    const Case cases[] = {
+        {"noBin", nullptr, starter::MissingFolderText},
+        {"emptyBin", "Bin", starter::MissingHostText},
+        {"hostIsAFolder", "Bin/LTFerrolan", starter::MissingHostText},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        if (c.made) {
+            std::filesystem::create_directories(folder / c.made);
+        }
+        platform::ResetForTests();
+        platform::RecordShellInsteadOfRunning(true);
+        EXPECT_EQ(starter::RunEngineHost(nullptr, nullptr, const_cast<char*>(""), SW_SHOW), 1) << c.name;
+        EXPECT_TRUE(platform::ShellRequests().empty()) << c.name;
+        ASSERT_EQ(platform::MessageBoxesShown().size(), 1u) << c.name;
+        EXPECT_EQ(platform::MessageBoxesShown()[0].text, c.text) << c.name;
+        EXPECT_EQ(platform::MessageBoxesShown()[0].caption, "Ferrolan") << c.name;
+        EXPECT_EQ(platform::MessageBoxesShown()[0].type & MB_ICONERROR, UINT(MB_ICONERROR)) << c.name;
+    }
 }
 
 // The built program, for real: it ends at once and the host runs on in Bin with six arguments.

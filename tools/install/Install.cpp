@@ -29,16 +29,8 @@ bool SetString(HKEY key, const char* name, const std::string& value) {
                           DWORD(value.size() + 1)) == ERROR_SUCCESS;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : FolderOfProgram();
-    char resolved[PATH_MAX];
-    if (folder.empty() || !realpath(folder.c_str(), resolved)) {
-        std::fprintf(stderr, "Install: no such folder: %s\n", folder.c_str());
-        return 1;
-    }
-    folder = resolved;
+// The game's key with where it lives; false when any of it could not be written.
+bool Record(const std::string& folder) {
     HKEY key = nullptr;
     DWORD installed = 1;
     bool ok = RegCreateKeyExA(HKEY_LOCAL_MACHINE, GameKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
@@ -52,7 +44,35 @@ int main(int argc, char** argv) {
     if (key) {
         RegCloseKey(key);
     }
-    if (!ok) {
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string folder = argc > 1 ? argv[1] : FolderOfProgram();
+    char resolved[PATH_MAX];
+    if (folder.empty() || !realpath(folder.c_str(), resolved)) {
+        std::fprintf(stderr, "Install: no such folder: %s\n", folder.c_str());
+        return 1;
+    }
+    folder = resolved;
+    // A store that cannot be read is left as it is: the entries go to a file beside it.
+    const std::string store = platform::RegistryStorePath();
+    if (platform::RegistryStoreUnreadable()) {
+        const std::string aside = store + ".aside";
+        setenv("FERROLAN_REGISTRY", aside.c_str(), 1);
+        const bool written = Record(folder);
+        const std::string why = "The registry store " + store + " cannot be read, so it was left as it is. " +
+                                (written ? "The installation was written to " + aside +
+                                               " instead; put it in place of the store once the store is "
+                                               "mended or removed."
+                                         : std::string("The installation could not be recorded."));
+        std::fprintf(stderr, "Install: %s\n", why.c_str());
+        MessageBoxA(nullptr, why.c_str(), "Ferrolan", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    if (!Record(folder)) {
         MessageBoxA(nullptr, "The installation could not be recorded.", "Ferrolan", MB_OK | MB_ICONERROR);
         return 1;
     }

@@ -1,6 +1,8 @@
 // Builds the launcher's pictures and sounds into a folder: the page backgrounds with the game's
 // title and the buttons drawn in their resting look, the highlighted button pictures at exactly
-// the sizes the pages give, and the hover, click and opening sounds.
+// the sizes the pages give, and the hover, click and opening sounds. The pictures are drawn with
+// the game's interface style and lettered with FreeType and the shipped fonts.
+#include "assets/InterfaceStyle.h"
 #include "tools/media/MediaFiles.h"
 
 #include <cstdio>
@@ -18,56 +20,49 @@ constexpr int FirstButtonY = 170;
 constexpr int ButtonStep = 55;
 constexpr int Rate = 22050;
 
-constexpr uint32_t Night = 0x0C2A1A;
-constexpr uint32_t Rail = 0xD8B44A;
-constexpr uint32_t Panel = 0x1E4A30;
-constexpr uint32_t PanelEdge = 0x6FA07C;
-constexpr uint32_t Lit = 0xF2D36B;
-constexpr uint32_t Ink = 0xF4F1E4;
-constexpr uint32_t DarkInk = 0x14301E;
-
 struct Button {
     const char* file;
     const char* label;
 };
 
-void DrawButton(media::Picture& p, int x, int y, const char* label, bool lit) {
-    p.Fill(x, y, ButtonWidth, ButtonHeight, lit ? PanelEdge : PanelEdge);
-    p.Fill(x + 2, y + 2, ButtonWidth - 4, ButtonHeight - 4, lit ? Lit : Panel);
-    int scale = 3;
-    int textWidth = media::Picture::TextWidth(label, scale);
-    p.Text(x + (ButtonWidth - textWidth) / 2, y + (ButtonHeight - 7 * scale) / 2, label, scale,
-           lit ? DarkInk : Ink);
-}
-
-media::Picture Background(const char* title, const char* subtitle, const std::vector<Button>& buttons) {
-    media::Picture p(Width, Height, Night);
-    for (int y = 0; y < Height; ++y) {
-        uint32_t shade = uint32_t(y * 24 / Height);
-        p.Fill(0, y, Width, 1, Night + (shade << 8) + shade);
-    }
-    int titleScale = 8;
-    p.Text((Width - media::Picture::TextWidth(title, titleScale)) / 2, 36, title, titleScale, Lit);
-    p.Text((Width - media::Picture::TextWidth(subtitle, 2)) / 2, 106, subtitle, 2, Ink);
-    // A length of track under the title: two rails on sleepers.
-    for (int x = 40; x < Width - 40; x += 16) {
-        p.Fill(x, 128, 8, 18, 0x5A3A22);
-    }
-    p.Fill(40, 131, Width - 80, 3, Rail);
-    p.Fill(40, 140, Width - 80, 3, Rail);
+// The same look as the game's own interface: a green board with the title in brass, the buttons
+// raised and brass-rimmed, lettered with the shipped fonts.
+Canvas Background(const char* subtitle, const std::vector<Button>& buttons) {
+    Canvas page(Width, Height);
+    DrawBackdrop(page);
+    DrawTitle(page, "FERROLAN", Width / 2.0f, 28, 76);
+    page.CentredText(GetFont(22, Weight::Italic), subtitle, Width / 2.0f, 125, style::CREAM);
+    DrawTrack(page, {{40, 150}, {600, 150}}, 10);
+    DrawSignal(page, 110, 440, 1.1f);
+    DrawSideRail(page, 440, 620, 443);
+    DrawLocomotive(page, 455, 443, 0.9f);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        DrawButton(p, ButtonX, FirstButtonY + int(i) * ButtonStep, buttons[i].label, false);
+        DrawButton(page, ButtonX, float(FirstButtonY + int(i) * ButtonStep), ButtonWidth, ButtonHeight,
+                   buttons[i].label);
     }
-    return p;
+    return page;
 }
 
-bool WritePage(const std::string& dir, const char* background, const char* title, const char* subtitle,
+media::Picture ToPicture(const Surface& surface) {
+    media::Picture picture(surface.Width(), surface.Height(), 0);
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            picture.pixels[size_t(y) * size_t(surface.Width()) + size_t(x)] =
+                surface.Pixel(x, y) & PIXEL_RGB_MASK;
+        }
+    }
+    return picture;
+}
+
+bool WritePage(const std::string& dir, const char* background, const char* subtitle,
                const std::vector<Button>& buttons) {
-    bool ok = media::WriteBmp(dir + "/" + background, Background(title, subtitle, buttons));
-    for (const Button& b : buttons) {
-        media::Picture lit(ButtonWidth, ButtonHeight, 0);
-        DrawButton(lit, 0, 0, b.label, true);
-        ok = media::WriteBmp(dir + "/" + b.file, lit) && ok;
+    const Canvas page = Background(subtitle, buttons);
+    bool ok = media::WriteBmp(dir + "/" + background, ToPicture(page.Opaque()));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        // The highlighted look, over the very piece of background it covers.
+        Canvas lit = page.Region(ButtonX, FirstButtonY + int(i) * ButtonStep, ButtonWidth, ButtonHeight);
+        DrawButton(lit, 0, 0, ButtonWidth, ButtonHeight, buttons[i].label, true);
+        ok = media::WriteBmp(dir + "/" + buttons[i].file, ToPicture(lit.Opaque())) && ok;
     }
     return ok;
 }
@@ -88,15 +83,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
+    if (!GetFont(12)._sized) {
+        std::fprintf(stderr,
+                     "no font face found for the launcher pictures (Liberation Sans or DejaVu Sans)\n");
+        return 1;
+    }
     std::string dir = argv[1];
-    bool ok = WritePage(dir, "launcher_bg.bmp", "FERROLAN", "THE MODEL RAILWAY",
-                        {{"btn_install.bmp", "INSTALL"},
-                         {"btn_play.bmp", "PLAY"},
-                         {"btn_readme.bmp", "READ ME"},
-                         {"btn_extras.bmp", "EXTRAS"},
-                         {"btn_quit.bmp", "QUIT"}});
-    ok = WritePage(dir, "extras_bg.bmp", "FERROLAN", "EXTRAS",
-                   {{"btn_driver.bmp", "DRIVER CHECK"}, {"btn_back.bmp", "BACK"}}) &&
+    bool ok = WritePage(dir, "launcher_bg.bmp", "The model railway",
+                        {{"btn_install.bmp", "Install"},
+                         {"btn_play.bmp", "Play"},
+                         {"btn_readme.bmp", "Read Me"},
+                         {"btn_extras.bmp", "Extras"},
+                         {"btn_quit.bmp", "Quit"}});
+    ok = WritePage(dir, "extras_bg.bmp", "Extras",
+                   {{"btn_driver.bmp", "Driver Check"}, {"btn_back.bmp", "Back"}}) &&
          ok;
     ok = media::WriteWave(dir + "/hover.wav", media::Tone(880, 60, Rate, 0.3), Rate) && ok;
     ok = media::WriteWave(dir + "/click.wav", media::Tone(440, 90, Rate, 0.4), Rate) && ok;

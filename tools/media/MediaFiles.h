@@ -17,9 +17,6 @@ struct Picture {
     Picture() = default;
     Picture(int w, int h, uint32_t fill) : width(w), height(h), pixels(size_t(w) * h, fill) {}
     void Fill(int x, int y, int w, int h, uint32_t colour);
-    // Text in a 5x7 capital-letter font, each font pixel drawn as scale x scale.
-    void Text(int x, int y, const std::string& text, int scale, uint32_t colour);
-    static int TextWidth(const std::string& text, int scale);
 };
 
 std::vector<uint8_t> EncodeBmp(const Picture& picture);

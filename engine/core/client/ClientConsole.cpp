@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,27 @@ const std::pair<const char*, float> DEFAULTS[] = {
 bool IsName(const std::string& name) {
     return !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+// The display mode's variables hold a mode the engine can open: sides of 1 to 8192 pixels and a
+// common colour depth. Anything else (from the file or typed) is replaced by the default.
+bool UsableModeValue(const std::string& name, float value) {
+    if (name == "screenwidth" || name == "screenheight") {
+        return value >= 1.0f && value <= 8192.0f && value == float(int(value));
+    }
+    if (name == "bitdepth") {
+        return value == 8.0f || value == 16.0f || value == 24.0f || value == 32.0f;
+    }
+    return true;
+}
+
+float DefaultOf(const std::string& name) {
+    for (const auto& [known, value] : DEFAULTS) {
+        if (name == known) {
+            return value;
+        }
+    }
+    return 0.0f;
 }
 
 std::string Trim(const std::string& text) {
@@ -61,7 +83,15 @@ void ClientConsole::SetFromText(const std::string& name, const std::string& valu
     errno = 0;
     char* end = nullptr;
     const float number = std::strtof(value.c_str(), &end);
-    if (end && *end == '\0' && end != value.c_str() && errno == 0) {
+    const bool numeric = end && *end == '\0' && end != value.c_str() && errno == 0;
+    const std::string lower = Lower(name);
+    if (!UsableModeValue(lower, numeric ? number : -1.0f)) {
+        const float fallback = DefaultOf(lower);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", fallback);
+        _console->Print((lower + " \"" + value + "\" is not a usable value; using " + shown).c_str());
+        _console->Set(name.c_str(), fallback);
+    } else if (numeric) {
         _console->Set(name.c_str(), number);
     } else {
         _console->SetString(name.c_str(), value);
@@ -129,14 +159,22 @@ bool ClientConsole::Save(const std::filesystem::path& file) const {
     }
     std::filesystem::path temporary = file;
     temporary += ".tmp";
+    bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text.str();
-        if (!out.flush()) {
-            return false;
-        }
+        written = bool(out.flush());
     }
     std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    return !error;
+    if (written) {
+        std::filesystem::rename(temporary, file, error);
+    }
+    if (!written || error) {
+        // Nothing half-written is left beside the kept file (a folder in its place is not ours).
+        if (!std::filesystem::is_directory(temporary, error)) {
+            std::filesystem::remove(temporary, error);
+        }
+        return false;
+    }
+    return true;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/core/TextTokens.h"
+#include "engine/media/RegularFile.h"
 
 namespace {
 
@@ -82,8 +84,27 @@ bool CommandBindings::Parse(const std::string& text, std::string* error) {
         }
         bindings.emplace(code, int32_t(command));
     }
+    if (bindings.empty()) {
+        if (error) {
+            *error = "no key is bound in it";
+        }
+        return false;
+    }
     _bindings = std::move(bindings);
     return true;
+}
+
+bool CommandBindings::Load(const std::string& path, std::string* error) {
+    error->clear();
+    std::string text;
+    if (!ReadRegularFile(path, &text)) {
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored)) {
+            *error = "it is not a file that can be read";
+        }
+        return false;
+    }
+    return Parse(text, error);
 }
 
 std::vector<int32_t> CommandBindings::CommandsOf(uint32_t key) const {

@@ -19,8 +19,12 @@ public:
     CommandBindings(); // the defaults
 
     // Replaces the bindings with the file's; false with "line N: ..." for a line it cannot
-    // read (the bindings are then unchanged).
+    // read, or when it binds no key at all (the bindings are then unchanged: a file that would
+    // leave even Escape unbound is a mistake, not a wish).
     bool Parse(const std::string& text, std::string* error);
+    // Parse with the file at path. A missing file is not a fault: false with *error empty. A file
+    // that cannot be read or parsed: false with the reason. The bindings change only on true.
+    bool Load(const std::string& path, std::string* error);
     void Bind(uint32_t key, int32_t command) { _bindings.emplace(key, command); }
     void Clear() { _bindings.clear(); }
     // The commands the key is bound to.

@@ -14,6 +14,18 @@ constexpr float AMBIENT = 0.4f;
 constexpr float DIFFUSE = 0.6f;
 const Vector3 GRASS{0.30f, 0.56f, 0.22f};
 const Vector3 ROCK{0.52f, 0.47f, 0.40f};
+// The ground's colours, one texel per grid point and repeated over the field, when the
+// resources have this texture; plain grass without it.
+const char* const GROUND_TEXTURE = "textures/terrain/grass.dtx";
+// Boards are a more even, warmer green than the land round them: the texel drawn towards the
+// texture's mean colour, then warmed.
+constexpr float BOARD_EVENNESS = 0.6f;
+const Vector3 BOARD_WARMTH{1.08f, 1.05f, 0.88f};
+// The wooden edge round each board: a strip over the board's border and a face down its side.
+const Vector3 BOARD_EDGE{0.40f, 0.26f, 0.14f};
+constexpr float EDGE_HALF_WIDTH = 2.5f;
+constexpr float EDGE_RISE = 0.3f;
+constexpr float EDGE_DEPTH = 12.0f;
 
 // The one light: from above, a little to the right and behind the default view.
 Vector3 LightDirection() {
@@ -150,6 +162,16 @@ LTRESULT ClientWorld::SetCameraFOV(ObjectHandle camera, float fovX, float fovY) 
     return LT_OK;
 }
 
+bool ClientWorld::GetCameraFOV(ObjectHandle camera, float* fovX, float* fovY) const {
+    const LocalObject* found = Find(camera, OBJTYPE_CAMERA);
+    if (!found) {
+        return false;
+    }
+    *fovX = found->_fovX;
+    *fovY = found->_fovY;
+    return true;
+}
+
 Vector3 ClientWorld::CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t y, int32_t screenWidth,
                                         int32_t screenHeight) const {
     const LocalObject* c = Find(camera, OBJTYPE_CAMERA);
@@ -245,6 +267,7 @@ void ClientWorld::AdvanceParticles(double seconds) {
 // --- The world ----------------------------------------------------------------------------------
 
 void ClientWorld::SetResources(ResourceReader reader, ProblemSink problems) {
+    _reader = reader;
     _cache.SetReader(std::move(reader), std::move(problems));
     _modelByName.clear();
     _textureByName.clear();
@@ -285,18 +308,42 @@ void ClientWorld::ClearWorld() {
     _hasWorld = false;
     _terrain.Clear();
     _terrainColours.clear();
+    _boardEdges.clear();
     _blocks.clear();
     _scene.clear();
     _anyHittable = false;
     _player = 0;
 }
 
-// Lit colours per grid point (grass, turning to rock on steep ground) and the blocks of cells
-// that are culled as one.
+bool ClientWorld::ReadGroundTexture(TextureFile* texture) const {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    return _reader && _reader(GROUND_TEXTURE, &bytes) &&
+           ParseTextureFile(std::string(bytes.begin(), bytes.end()), texture, &error) &&
+           texture->_width > 0 && texture->_height > 0;
+}
+
+// Lit colours per grid point (the ground texture's grass, evener on the boards, turning to rock
+// on steep ground), the boards' edges and the blocks of cells that are culled as one.
 void ClientWorld::PrepareTerrain() {
     const int sx = _terrain.SizeX(), sz = _terrain.SizeZ();
     const float spacing = _terrain.Spacing();
     const Vector3 light = LightDirection();
+    TextureFile ground;
+    const bool textured = ReadGroundTexture(&ground);
+    auto texel = [&](int i, int j) {
+        const uint32_t p =
+            ground._pixels[size_t(j % int(ground._height)) * ground._width + size_t(i % int(ground._width))];
+        return Vector3(float(p & 0xFF), float(p >> 8 & 0xFF), float(p >> 16 & 0xFF)) * (1.0f / 255.0f);
+    };
+    Vector3 mean = GRASS;
+    if (textured) {
+        mean = Vector3();
+        for (uint32_t p : ground._pixels) {
+            mean += Vector3(float(p & 0xFF), float(p >> 8 & 0xFF), float(p >> 16 & 0xFF)) *
+                    (1.0f / 255.0f / float(ground._pixels.size()));
+        }
+    }
     _terrainColours.resize(size_t(sx) * size_t(sz));
     for (int j = 0; j < sz; ++j) {
         for (int i = 0; i < sx; ++i) {
@@ -307,13 +354,19 @@ void ClientWorld::PrepareTerrain() {
             Vector3 normal{-hx, 2.0f * spacing, -hz};
             normal = normal * (1.0f / normal.Mag());
             const float steep = std::clamp((0.95f - normal.y) * 5.0f, 0.0f, 1.0f);
-            const Vector3 colour = GRASS + (ROCK - GRASS) * steep;
+            Vector3 grass = textured ? texel(i, j) : GRASS;
+            if (_terrain.OnBoard(i, j)) {
+                grass = grass + (mean - grass) * BOARD_EVENNESS;
+                grass = {grass.x * BOARD_WARMTH.x, grass.y * BOARD_WARMTH.y, grass.z * BOARD_WARMTH.z};
+            }
+            const Vector3 colour = grass + (ROCK - grass) * steep;
             const float k = Lighting(normal, light) * 255.0f;
             _terrainColours[size_t(j) * size_t(sx) + size_t(i)] =
                 PackPixel(uint8_t(std::min(colour.x * k, 255.0f)), uint8_t(std::min(colour.y * k, 255.0f)),
                           uint8_t(std::min(colour.z * k, 255.0f)));
         }
     }
+    PrepareBoardEdges();
     for (int j0 = 0; j0 < sz - 1; j0 += TERRAIN_BLOCK_CELLS) {
         for (int i0 = 0; i0 < sx - 1; i0 += TERRAIN_BLOCK_CELLS) {
             TerrainBlock block{{},
@@ -333,6 +386,45 @@ void ClientWorld::PrepareTerrain() {
             block._centre = {(a.x + b.x) * 0.5f, (low + high) * 0.5f, (a.z + b.z) * 0.5f};
             block._radius = Vector3(b.x - a.x, high - low, b.z - a.z).Mag() * 0.5f;
             _blocks.push_back(block);
+        }
+    }
+}
+
+// Each board's edge: a strip of wood over its border, just above it, with a face down the
+// outside (hidden where the land round the board is higher) and a lip on the inside.
+void ClientWorld::PrepareBoardEdges() {
+    const Vector3 light = LightDirection();
+    auto add = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                   const Vector3& outward) {
+        const float k = Lighting(outward, light) * 255.0f;
+        const Vector3 colour = BOARD_EDGE * k;
+        // Wound counter-clockwise seen from the outward side, like every model face.
+        const bool turn = (b - a).Cross(c - a).Dot(outward) > 0.0f;
+        _boardEdges.push_back({{a, turn ? c : b, turn ? b : c}, colour});
+        _boardEdges.push_back({{a, turn ? d : c, turn ? c : d}, colour});
+    };
+    for (const TerrainBoard& board : _terrain.Boards()) {
+        const float y = board._height, top = y + EDGE_RISE;
+        const float hx = board._width * 0.5f, hz = board._depth * 0.5f;
+        // The four sides: their outward direction and their outer and inner corners, going round.
+        for (int side = 0; side < 4; ++side) {
+            const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+            const int next = (side + 1) % 4;
+            auto corner = [&](int k, float inset, float height) {
+                return Vector3(board._x + sx[k] * (hx + inset), height, board._z + sz[k] * (hz + inset));
+            };
+            const Vector3 mid = (corner(side, 0, y) + corner(next, 0, y)) * 0.5f;
+            Vector3 outward = mid - Vector3(board._x, y, board._z);
+            outward.y = 0.0f;
+            outward = outward * (1.0f / std::max(outward.Mag(), 1e-6f));
+            add(corner(side, -EDGE_HALF_WIDTH, top), corner(next, -EDGE_HALF_WIDTH, top),
+                corner(next, EDGE_HALF_WIDTH, top), corner(side, EDGE_HALF_WIDTH, top), {0, 1, 0});
+            add(corner(side, EDGE_HALF_WIDTH, top), corner(next, EDGE_HALF_WIDTH, top),
+                corner(next, EDGE_HALF_WIDTH, y - EDGE_DEPTH), corner(side, EDGE_HALF_WIDTH, y - EDGE_DEPTH),
+                outward);
+            add(corner(side, -EDGE_HALF_WIDTH, top), corner(next, -EDGE_HALF_WIDTH, top),
+                corner(next, -EDGE_HALF_WIDTH, y - 1.0f), corner(side, -EDGE_HALF_WIDTH, y - 1.0f),
+                outward * -1.0f);
         }
     }
 }
@@ -605,6 +697,13 @@ void ClientWorld::DrawTerrain(RenderList& list, Scratch& scratch) {
                                        screen[p01], nullptr, 1.0f);
             }
         }
+    }
+    for (const EdgeTriangle& t : _boardEdges) {
+        ViewVertex v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = {_renderer.ToView(t._corners[k]), t._colour.x, t._colour.y, t._colour.z};
+        }
+        _renderer.Triangle(list, v[0], v[1], v[2], 1.0f, true);
     }
 }
 

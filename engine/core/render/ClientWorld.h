@@ -18,11 +18,11 @@
 
 #include "engine/core/ServerMath.h"
 #include "engine/core/WorldFile.h"
-#include "engine/media/ResourceReader.h"
 #include "engine/core/render/ModelCache.h"
 #include "engine/core/render/Renderer.h"
 #include "engine/core/render/Terrain.h"
 #include "engine/core/render/WorldMirror.h"
+#include "engine/media/ResourceReader.h"
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Records.h"
 
@@ -54,6 +54,8 @@ public:
     LTRESULT SetCameraRect(ObjectHandle camera, uint8_t fullscreen, int32_t left, int32_t top, int32_t right,
                            int32_t bottom);
     LTRESULT SetCameraFOV(ObjectHandle camera, float fovX, float fovY);
+    // The camera's fields of view as set; false (outputs left alone) for anything else.
+    bool GetCameraFOV(ObjectHandle camera, float* fovX, float* fovY) const;
     // (0, 0, 0) for anything that is not a camera.
     Vector3 CameraPointToWorld(ObjectHandle camera, int32_t x, int32_t y, int32_t screenWidth,
                                int32_t screenHeight) const;
@@ -143,6 +145,8 @@ private:
     const LocalObject* Find(ObjectHandle object, uint16_t type) const;
     static void FreeParticles(ParticleSystem& system);
     void PrepareTerrain();
+    void PrepareBoardEdges();
+    bool ReadGroundTexture(TextureFile* texture) const;
     bool HitObject(const SceneObject& object, const Vector3& from, const Vector3& delta, float* t,
                    Vector3* normal) const;
     // The vertices of what one set-up job is drawing, in camera space and on the screen. They only
@@ -179,6 +183,13 @@ private:
     Terrain _terrain;
     Vector3 _sky{0.5f, 0.7f, 0.9f};
     std::vector<uint32_t> _terrainColours; // lit, 0x00RRGGBB per grid point
+    // The wooden edges round the boards, in the world, lit (colour 0-255).
+    struct EdgeTriangle {
+        Vector3 _corners[3];
+        Vector3 _colour;
+    };
+    std::vector<EdgeTriangle> _boardEdges;
+    ResourceReader _reader; // for the ground's texture, which may be missing without a word
     std::vector<TerrainBlock> _blocks;
     std::vector<SceneObject> _scene;
     bool _anyHittable = false;

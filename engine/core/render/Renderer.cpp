@@ -12,9 +12,10 @@
 namespace {
 
 // The first whole number at or above v, kept within the screen's reach (std::ceil is a library
-// call without newer instruction sets, and the fill calls it on every row).
+// call without newer instruction sets, and the fill calls it on every row). Not a number (a
+// particle the client placed at a NaN position) counts as far off the screen.
 inline int32_t Ceil(float v) {
-    v = std::clamp(v, -1e8f, 1e8f);
+    v = v < 1e8f ? (v > -1e8f ? v : -1e8f) : (v == v ? 1e8f : -1e8f);
     const int32_t i = int32_t(v);
     return i + (float(i) < v ? 1 : 0);
 }

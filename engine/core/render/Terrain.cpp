@@ -50,31 +50,6 @@ float BoardWeight(const TerrainBoard& board, float x, float z, float blend) {
     return distance >= blend ? 0.0f : 1.0f - Smooth(distance / blend);
 }
 
-bool ReadHills(const HeightField& field, HillsParameters* hills, std::string* error) {
-    for (const WorldProperty& parameter : field._generatorParameters) {
-        float value = 0.0f;
-        if (!ParseFloatWord(parameter._value, &value)) {
-            *error = "generator parameter '" + parameter._name + "' is not a number";
-            return false;
-        }
-        if (parameter._name == "seed") {
-            hills->_seed = uint32_t(int64_t(value));
-        } else if (parameter._name == "height") {
-            hills->_height = value;
-        } else if (parameter._name == "scale" && value > 0.0f) {
-            hills->_scale = value;
-        } else if (parameter._name == "roughness" && value >= 0.0f && value <= 1.0f) {
-            hills->_roughness = value;
-        } else if (parameter._name == "blend" && value >= 0.0f) {
-            hills->_blend = value;
-        } else {
-            *error = "unknown or out-of-range generator parameter '" + parameter._name + "'";
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 float Terrain::Hills(const HillsParameters& hills, float x, float z) {
@@ -90,6 +65,8 @@ float Terrain::Hills(const HillsParameters& hills, float x, float z) {
 
 void Terrain::Clear() {
     _heights.clear();
+    _onBoard.clear();
+    _boards.clear();
     _sizeX = _sizeZ = 0;
 }
 
@@ -97,11 +74,7 @@ bool Terrain::Build(const HeightField& field, std::string* error) {
     Clear();
     HillsParameters hills;
     const bool generated = !field._generator.empty();
-    if (generated && field._generator != "hills") {
-        *error = "unknown terrain generator '" + field._generator + "'";
-        return false;
-    }
-    if ((generated && !ReadHills(field, &hills, error)) || field._sizeX < 2 || field._sizeZ < 2 ||
+    if ((generated && !ReadHillsParameters(field, &hills, error)) || field._sizeX < 2 || field._sizeZ < 2 ||
         field._spacing <= 0.0f) {
         if (error->empty()) {
             *error = "the terrain has no usable size";
@@ -119,6 +92,7 @@ bool Terrain::Build(const HeightField& field, std::string* error) {
     _originX = -float(_sizeX - 1) * 0.5f * _spacing;
     _originZ = -float(_sizeZ - 1) * 0.5f * _spacing;
     _heights.resize(count);
+    _onBoard.assign(count, 0);
     for (int j = 0; j < _sizeZ; ++j) {
         for (int i = 0; i < _sizeX; ++i) {
             const float x = _originX + float(i) * _spacing, z = _originZ + float(j) * _spacing;
@@ -127,9 +101,14 @@ bool Terrain::Build(const HeightField& field, std::string* error) {
             for (const TerrainBoard& board : field._boards) {
                 const float w = BoardWeight(board, x, z, hills._blend);
                 h += (board._height - h) * w;
+                _onBoard[at] |= w == 1.0f ? 1 : 0;
             }
             _heights[at] = h + field._baseHeight;
         }
+    }
+    _boards = field._boards;
+    for (TerrainBoard& board : _boards) {
+        board._height += field._baseHeight;
     }
     const auto [low, high] = std::minmax_element(_heights.begin(), _heights.end());
     _minHeight = *low;

@@ -12,15 +12,6 @@
 #include "engine/core/WorldFile.h"
 #include "engine/sdk/Types.h"
 
-// The generator's parameters and their defaults (all in world units but seed and roughness).
-struct HillsParameters {
-    uint32_t _seed = 1;
-    float _height = 100.0f;  // the highest hill above the base
-    float _scale = 800.0f;   // the width of the largest hills
-    float _roughness = 0.5f; // how much each finer layer of bumps adds (0 to 1)
-    float _blend = 150.0f;   // how far from a board the ground slopes back into the hills
-};
-
 class Terrain {
 public:
     // False with a message for an unknown generator or parameter; the terrain is then empty.
@@ -38,6 +29,10 @@ public:
     Vector3 Point(int i, int j) const {
         return {_originX + float(i) * _spacing, Height(i, j), _originZ + float(j) * _spacing};
     }
+    // Whether grid point (i, j) lies on one of the world's flat boards.
+    bool OnBoard(int i, int j) const { return _onBoard[size_t(j) * size_t(_sizeX) + size_t(i)] != 0; }
+    // The boards as the world gives them, their heights made absolute (base included).
+    const std::vector<TerrainBoard>& Boards() const { return _boards; }
     // The ground height under (x, z) on the triangles; false outside the field.
     bool GroundHeight(float x, float z, float* height) const;
 
@@ -60,4 +55,6 @@ private:
     float _minHeight = 0.0f;
     float _maxHeight = 0.0f;
     std::vector<float> _heights;
+    std::vector<uint8_t> _onBoard;
+    std::vector<TerrainBoard> _boards;
 };

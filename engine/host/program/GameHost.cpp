@@ -97,12 +97,8 @@ bool GameHost::Start(std::string* error) {
         _client->ConsoleCommands().SetFloat("screenwidth", float(_options._size->first));
         _client->ConsoleCommands().SetFloat("screenheight", float(_options._size->second));
     }
-    if (std::string text; ReadRegularFile(BINDINGS_FILE, &text)) {
-        std::string why;
-        if (!_client->Bindings().Parse(text, &why)) {
-            _console.Print(
-                (std::string(BINDINGS_FILE) + ": " + why + "; using the default bindings").c_str());
-        }
+    if (std::string why; !_client->Bindings().Load(BINDINGS_FILE, &why) && !why.empty()) {
+        _console.Print((std::string(BINDINGS_FILE) + ": " + why + "; using the default bindings").c_str());
     }
 
     if (!_options._scriptFile.empty()) {
@@ -113,7 +109,16 @@ bool GameHost::Start(std::string* error) {
         _scripted = true;
     }
 
-    const RenderModeRecord mode = _client->CurrentMode();
+    // The backend first: the mode must fit its screen.
+    const platform::BackendKind kind =
+        _options._headless ? platform::BackendKind::Headless : platform::BackendKind::Sdl;
+    if (!platform::UseBackend(kind)) {
+        _console.Print("No display could be opened; running without a window on screen");
+    }
+    RenderModeRecord smallest = _client->CurrentMode();
+    smallest._width = SMALLEST_MODE_WIDTH;
+    smallest._height = SMALLEST_MODE_HEIGHT;
+    const RenderModeRecord mode = UsableMode(smallest);
     if (!OpenWindow(mode, error)) {
         return false;
     }
@@ -132,11 +137,6 @@ bool GameHost::Start(std::string* error) {
 }
 
 bool GameHost::OpenWindow(const RenderModeRecord& mode, std::string* error) {
-    const platform::BackendKind kind =
-        _options._headless ? platform::BackendKind::Headless : platform::BackendKind::Sdl;
-    if (!platform::UseBackend(kind)) {
-        _console.Print("No display could be opened; running without a window on screen");
-    }
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
@@ -189,6 +189,20 @@ void GameHost::Stop() {
     if (_window) {
         DestroyWindow(_window);
         _window = nullptr;
+    }
+}
+
+bool GameHost::Begin(std::string* error) {
+    if (Start(error)) {
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+void GameHost::StepFrame() {
+    if (!_stopped && !_quit) {
+        Frame();
     }
 }
 
@@ -327,10 +341,40 @@ void GameHost::EnterWorld(const std::string& name) {
     _module->Shell()->OnEngineEvent(ENGINE_EVENT_WORLD_LOADED, 0);
 }
 
+// The mode the console variables ask for, when the display can hold a window of that size;
+// otherwise the fallback, written back into the variables so that they tell the mode in effect.
+RenderModeRecord GameHost::UsableMode(const RenderModeRecord& fallback) {
+    RenderModeRecord mode = _client->CurrentMode();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (screenWidth <= 0 || screenHeight <= 0 ||
+        (mode._width <= screenWidth && mode._height <= screenHeight)) {
+        return mode;
+    }
+    _console.Print(("The display mode " + std::to_string(mode._width) + "x" + std::to_string(mode._height) +
+                    " does not fit the screen (" + std::to_string(screenWidth) + "x" +
+                    std::to_string(screenHeight) + "); using " + std::to_string(fallback._width) + "x" +
+                    std::to_string(fallback._height))
+                       .c_str());
+    ClientConsole& console = _client->ConsoleCommands();
+    console.SetFloat("screenwidth", float(fallback._width));
+    console.SetFloat("screenheight", float(fallback._height));
+    mode._width = fallback._width;
+    mode._height = fallback._height;
+    return mode;
+}
+
+// A new display mode from the console variables: the screen surface and the window take its size
+// (the surface keeps its handle, and every other surface stays as it is). A mode the display
+// cannot hold leaves the current one in place.
 void GameHost::RestartRender() {
     ClientShellBase* shell = _module->Shell();
     shell->OnEngineEvent(ENGINE_EVENT_RENDER_LOST, 0);
-    const RenderModeRecord mode = _client->CurrentMode();
+    const Surface* screen = _client->Graphics().Screen();
+    RenderModeRecord current = _client->CurrentMode();
+    current._width = screen ? screen->Width() : current._width;
+    current._height = screen ? screen->Height() : current._height;
+    const RenderModeRecord mode = UsableMode(current);
     _client->ApplyMode(mode);
     SetWindowPos(_window, nullptr, 0, 0, mode._width, mode._height, SWP_NOMOVE | SWP_NOZORDER);
     shell->OnEngineEvent(ENGINE_EVENT_RENDER_RESTORED, 0);
@@ -413,6 +457,9 @@ bool GameHost::RequestWorld(const std::string& name) {
 }
 
 bool GameHost::PostToServer(uint8_t id, std::vector<uint8_t> bytes) {
+    if (_tap) {
+        _tap(id, bytes);
+    }
     return _server.PostClientMessage(id, std::move(bytes));
 }
 

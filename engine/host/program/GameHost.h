@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,9 @@ constexpr double HEADLESS_FRAME_SECONDS = 0.02;
 constexpr int MAX_FRAMES_PER_SECOND = 60;
 // At most this many server ticks per frame; a slower frame loses time rather than catching up.
 constexpr int MAX_TICKS_PER_FRAME = 10;
+// The mode a window starts in when the one asked for does not fit the screen.
+constexpr int SMALLEST_MODE_WIDTH = 640;
+constexpr int SMALLEST_MODE_HEIGHT = 480;
 
 class GameHost final : public ClientLink, public ScriptTarget {
 public:
@@ -46,6 +50,19 @@ public:
     // Runs the game to its end; the process exit code (0 for a normal end, 1 for a failure to
     // start, 2 for a script error).
     int Run();
+
+    // Frame-by-frame play for tests that drive the host in-process, as Run does: Begin starts
+    // it (false with the reason), StepFrame runs one frame, and the destructor stops it.
+    bool Begin(std::string* error);
+    void StepFrame();
+    ClientShellBase* Shell() const { return _module ? _module->Shell() : nullptr; }
+    ClientEngine& Client() { return *_client; }
+    ServerRunner& Server() { return _server; }
+    bool InWorld() const { return _inWorld; }
+    HWND Window() const { return _window; }
+    // Sees every message the client sends to the server, as its id and bytes (dropped ones too).
+    using MessageTap = std::function<void(uint8_t id, const std::vector<uint8_t>& bytes)>;
+    void SetClientMessageTap(MessageTap tap) { _tap = std::move(tap); }
 
     // The engine's own window procedure, behind whatever the client hooks in front of it.
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,6 +96,7 @@ private:
     void EnterWorld(const std::string& name);
     void ExitClientWorld();
     void LeaveWorld();
+    RenderModeRecord UsableMode(const RenderModeRecord& fallback);
     void RestartRender();
     void StepServer(double seconds);
     void DeliverServerMessages();
@@ -107,4 +125,5 @@ private:
     std::pair<float, float> _keptSize;     // the saved mode that --size stands in for
     std::vector<uint32_t> _events;         // engine events raised by the window, in order
     std::vector<SoundHandle> _worldSounds; // sounds the server started, stopped with its world
+    MessageTap _tap;
 };

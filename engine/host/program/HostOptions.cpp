@@ -20,6 +20,25 @@ const char* HostUsage() {
            "                  [--frames N] [--size WxH] [--client MODULE] [--server MODULE]\n";
 }
 
+std::vector<std::string> EnvironmentOptionWords(const char* value) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* p = value ? value : ""; *p; ++p) {
+        if (*p == ' ' || *p == '\t' || *p == '\n') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += *p;
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 bool ParseHostOptions(const std::vector<std::string>& arguments, HostOptions* options, std::string* error) {
     auto fail = [error](const std::string& why) {
         *error = why;

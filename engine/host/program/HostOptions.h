@@ -25,5 +25,10 @@ struct HostOptions {
 // False with the reason for a switch it does not know or a missing or malformed value.
 bool ParseHostOptions(const std::vector<std::string>& arguments, HostOptions* options, std::string* error);
 
+// The words of FERROLAN_HOST_OPTIONS (switches separated by blanks, no quoting), which the host
+// adds after its command line's: how a test or a person gives --script, --size or --frames to a
+// host that another program (the Starter) starts with its fixed command line.
+std::vector<std::string> EnvironmentOptionWords(const char* value);
+
 // The usage text printed with a command-line error.
 const char* HostUsage();

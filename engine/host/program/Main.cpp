@@ -1,5 +1,6 @@
 // LTFerrolan: the engine host program. It runs with Bin as its working directory.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@
 int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
-    if (!ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::string& word : EnvironmentOptionWords(std::getenv("FERROLAN_HOST_OPTIONS"))) {
+        arguments.push_back(std::move(word));
+    }
+    if (!ParseHostOptions(arguments, &options, &error)) {
         std::fprintf(stderr, "LTFerrolan: %s\n%s", error.c_str(), HostUsage());
         return 2;
     }

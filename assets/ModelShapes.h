@@ -1,0 +1,54 @@
+// Solids the model families are built from: boxes, prisms of any convex outline (round boilers,
+// gabled roofs, hopper sides), tapered lofts (smoke stacks, tree crowns), discs (wheels) and flat
+// panels (windows). Every face is wound so that it faces away from its solid, whatever order the
+// outline is given in, and vertices are shared within a solid.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/ModelFile.h"
+#include "engine/sdk/Types.h"
+
+// A convex outline in the plane across an axis: (u, v) is (x, y) across z, (z, y) across x and
+// (x, z) across y.
+using Outline = std::vector<std::pair<float, float>>;
+
+enum class Axis { X, Y, Z };
+
+// Regular polygon of `sides` corners round (cu, cv); the first corner at `turn` radians.
+Outline Circle(float cu, float cv, float radius, int sides, float turn = 0.0f);
+Outline Rect(float u0, float v0, float u1, float v1);
+
+class ModelBuilder {
+public:
+    explicit ModelBuilder(ModelFile* model) : _model(model) {}
+
+    // An axis-aligned box from corner `low` to corner `high`.
+    void Box(const Vector3& low, const Vector3& high, const Vector3& colour);
+    // The outline swept along `axis` from `from` to `to`, the far end's outline scaled by `taper`
+    // about (cu, cv); `capFrom` / `capTo` close the ends.
+    void Prism(const Outline& outline, Axis axis, float from, float to, const Vector3& colour,
+               bool capFrom = true, bool capTo = true, float taper = 1.0f, float cu = 0.0f, float cv = 0.0f);
+    // A round solid along `axis`, centred at (cu, cv) across it.
+    void Cylinder(Axis axis, float cu, float cv, float radius, float from, float to, int sides,
+                  const Vector3& colour, bool capFrom = true, bool capTo = true);
+    // A flat convex polygon facing `outward` (which side of the face is seen).
+    void Panel(const std::vector<Vector3>& corners, const Vector3& outward, const Vector3& colour);
+    // A disc of `sides` corners in the plane across `axis` at `at`, facing `outward` along it.
+    void Disc(Axis axis, float at, float cu, float cv, float radius, int sides, float outward,
+              const Vector3& colour);
+
+    size_t Triangles() const { return _model->_triangles.size(); }
+
+private:
+    uint32_t Vertex(const Vector3& p);
+    // Adds triangle a b c, turned over if it would face against `outward`.
+    void Face(uint32_t a, uint32_t b, uint32_t c, const Vector3& outward, const Vector3& colour);
+
+    ModelFile* _model;
+};
+
+// The point of the plane across `axis` at (u, v), `w` along the axis.
+Vector3 AxisPoint(Axis axis, float u, float v, float w);

@@ -1,0 +1,2 @@
+#include "Local.h"
+#include "../../engine/core/Console.h"

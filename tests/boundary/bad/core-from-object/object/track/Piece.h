@@ -1,0 +1,3 @@
+#include <vector>
+#include "object/track/TrackPiece.h"
+#include "engine/core/Console.h"

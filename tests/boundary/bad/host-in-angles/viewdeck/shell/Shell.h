@@ -1,0 +1,2 @@
+#include <cstdio>
+#include <engine/host/program/GameHost.h>

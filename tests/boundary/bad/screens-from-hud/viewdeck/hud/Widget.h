@@ -1,0 +1,2 @@
+#include "viewdeck/hud/Widget.h"
+#include "viewdeck/screens/MainMenu.h"

@@ -1,0 +1,2 @@
+#include "viewdeck/camera/CameraIcon.h"
+#include "viewdeck/shell/ClientShell.h"

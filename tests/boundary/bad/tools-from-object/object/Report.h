@@ -1,0 +1,1 @@
+#  include "tools/launcher/Launcher.h"
