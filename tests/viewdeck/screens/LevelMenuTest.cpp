@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/Messages.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/viewdeck/screens/MenuSession.h"
 #include "viewdeck/screens/MissionList.h"
 
@@ -289,6 +290,19 @@ TEST_F(LevelMenuTest, MissingListLeavesEmptyEntriesThatDoNotStart) {
     EXPECT_FALSE(_menus.Session().Host().InWorld());
     EXPECT_EQ(_menus.Pixel(MenuSession::BACKGROUND_X, MenuSession::BACKGROUND_Y), LEVEL_MENU)
         << "an entry without a world keeps the menu up";
+}
+
+// A FIFO in place of the list is read as a missing list, at once, instead of hanging the game.
+TEST_F(LevelMenuTest, ListThatIsAFifoIsReadAsMissing) {
+    SKIP_UNLESS_MENUS_BUILT();
+    std::filesystem::remove(_menus.Game().Path("scripts/missions.txt"));
+    FifoTrap fifo(_menus.Game().Path("scripts/missions.txt"));
+    ASSERT_TRUE(fifo.Made());
+    testing::internal::CaptureStdout();
+    Open(false);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(fifo.Sprung()) << "the list was waited for";
+    EXPECT_NE(console.find("missions.txt cannot be read"), std::string::npos) << console;
 }
 
 } // namespace
