@@ -1,8 +1,11 @@
 # Fails when a file of the game modules includes what it must not (run by CTest):
 #   cmake -DROOT=<tree> -P CheckModuleIncludes.cmake
-# object/ and viewdeck/ include only common/, engine/sdk/, platform/ and their own module; inside
-# viewdeck/ nothing below reaches up: hud/ includes hud/ only, camera/ hud/ and camera/, screens/
-# everything but shell/. Includes are rooted at the top of the tree; a bare name is a file of the
+# object/ and viewdeck/ include only common/, engine/sdk/, platform/ and their own module, and
+# inside each module nothing below reaches up. object/: base/ (what every part needs) includes
+# base/ only; script/ and flags/ base/ and themselves; track/ and trains/ are one layer (the
+# layout holds the train, the cars ride the pieces) over base/ and flags/; scenery/ stands on
+# those; shell/ wires everything. viewdeck/: hud/ includes hud/ only, camera/ hud/ and camera/,
+# screens/ everything but shell/. Includes are rooted at the top of the tree; a bare name is a file of the
 # same folder, and no include climbs with "..".
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -10,7 +13,15 @@ if(NOT ROOT)
 endif()
 
 set(BASE common/ engine/sdk/ platform/)
-set(ALLOWED_object ${BASE} object/)
+set(ALLOWED_object_base ${BASE} object/base/)
+set(ALLOWED_object_script ${BASE} object/base/ object/script/)
+set(ALLOWED_object_flags ${BASE} object/base/ object/flags/)
+set(RAILWAY object/base/ object/flags/ object/track/ object/trains/)
+set(ALLOWED_object_track ${BASE} ${RAILWAY})
+set(ALLOWED_object_trains ${BASE} ${RAILWAY})
+set(ALLOWED_object_scenery ${BASE} ${RAILWAY} object/scenery/)
+set(ALLOWED_object_shell ${BASE} object/)
+set(ALLOWED_object ${BASE} object/) # files directly under object/
 set(ALLOWED_viewdeck_hud ${BASE} viewdeck/hud/)
 set(ALLOWED_viewdeck_camera ${BASE} viewdeck/hud/ viewdeck/camera/)
 set(ALLOWED_viewdeck_screens ${BASE} viewdeck/hud/ viewdeck/camera/ viewdeck/screens/)
@@ -25,7 +36,9 @@ foreach(file ${files})
     if(NOT file MATCHES "\\.(h|hpp|cpp|cc|inl)$")
         continue()
     endif()
-    if(file MATCHES "^object/")
+    if(file MATCHES "^object/(base|script|flags|track|trains|scenery|shell)/")
+        set(rules ALLOWED_object_${CMAKE_MATCH_1})
+    elseif(file MATCHES "^object/")
         set(rules ALLOWED_object)
     elseif(file MATCHES "^viewdeck/(hud|camera|screens|shell)/")
         set(rules ALLOWED_viewdeck_${CMAKE_MATCH_1})

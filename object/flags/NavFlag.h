@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 #include "engine/sdk/BaseClass.h"
 #include "engine/sdk/Records.h"
@@ -42,6 +43,21 @@ private:
     void Recolour(const char* skin, uint8_t yellow, uint8_t green);
 };
 
+// The mission's round of flags: the shell's own flag list, pass count and completion mark, which
+// the shell hands to the train manager so that the train's vehicles pass flags through their
+// owner. Null members (a train no shell has wired) mean no flags.
+struct NavFlagRound {
+    std::list<NavFlag>* _flags = nullptr;
+    uint32_t* _passes = nullptr;
+    uint8_t* _complete = nullptr;
+};
+
+// A vehicle at position: every flag within reach turns yellow on a first visit, or green on a
+// second once the round has passed every flag; a recolouring rings the bell (when sounds are on),
+// each flag within reach sends notice 76, and all green completes the mission once. True when any
+// flag was within reach.
+bool PassNavFlags(NavFlagRound& round, const Vector3& position, const char* bellSound, bool soundsOn);
+
 // Turns every yellow or green flag red again, clears the pass count and the completion mark and
 // tells the client (notice 79). Taking a vehicle off a train that has been near a flag does this.
-void ResetNavFlags();
+void ResetNavFlags(NavFlagRound& round);

@@ -4,11 +4,9 @@
 #include "common/Messages.h"
 #include "common/Notices.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/base/ClientMessages.h"
+#include "object/base/GameSound.h"
 #include "object/flags/NavFlag.h"
-#include "object/shell/ClientMessages.h"
-#include "object/shell/ServerShell.h"
-#include "object/trains/TrainCar.h"
-#include "object/shell/GameSound.h"
 
 namespace {
 
@@ -39,17 +37,18 @@ void NavFlag::Recolour(const char* skin, uint8_t yellow, uint8_t green) {
     CreateObject(NAVFLAG_RECOLOURED_CLASS, skin);
 }
 
-void TrainCar::CheckNavFlags() {
-    ServerShell& shell = g_serverShell;
-    if (shell._navFlagList.empty())
-        return;
-    uint32_t flagCount = static_cast<uint32_t>(shell._navFlagList.size());
-    for (NavFlag& flag : shell._navFlagList) {
-        if (!WithinReach(flag._position, _position))
+bool PassNavFlags(NavFlagRound& round, const Vector3& position, const char* bellSound, bool soundsOn) {
+    if (!round._flags || round._flags->empty())
+        return false;
+    uint32_t& passes = *round._passes;
+    uint32_t flagCount = static_cast<uint32_t>(round._flags->size());
+    bool touched = false;
+    for (NavFlag& flag : *round._flags) {
+        if (!WithinReach(flag._position, position))
             continue;
-        shell._trackLayout._trainManager._navFlagTouched = 1;
+        touched = true;
         bool recoloured = false;
-        if (flag._yellow && shell._navFlagPasses >= flagCount) {
+        if (flag._yellow && passes >= flagCount) {
             flag.SetGreen();
             recoloured = true;
         } else if (!flag._yellow && !flag._green) {
@@ -57,28 +56,32 @@ void TrainCar::CheckNavFlags() {
             recoloured = true;
         }
         if (recoloured) {
-            ++shell._navFlagPasses;
-            if (shell._soundsOn)
-                PlayGameSound(_bellSound, 200, 70);
+            ++passes;
+            if (soundsOn)
+                PlayGameSound(bellSound, 200, 70);
         }
         SendClientNotice(NOTICE_NAVFLAG_REACHED);
     }
-    if (!shell._missionComplete && shell._navFlagPasses >= 2 * flagCount) {
+    if (!*round._complete && passes >= 2 * flagCount) {
         SendToAllClients(MSG_MISSION_COMPLETE, [](EngineMessage*) {});
         SendClientNotice(NOTICE_MISSION_COMPLETE);
-        shell._missionComplete = 1;
+        *round._complete = 1;
     }
+    return touched;
 }
 
-void ResetNavFlags() {
-    ServerShell& shell = g_serverShell;
-    for (NavFlag& flag : shell._navFlagList) {
-        if (!flag._yellow && !flag._green)
-            continue;
-        g_serverInterface->ConsolePrint("Reset a NavFlag");
-        flag.SetRed();
+void ResetNavFlags(NavFlagRound& round) {
+    if (round._flags) {
+        for (NavFlag& flag : *round._flags) {
+            if (!flag._yellow && !flag._green)
+                continue;
+            g_serverInterface->ConsolePrint("Reset a NavFlag");
+            flag.SetRed();
+        }
     }
-    shell._navFlagPasses = 0;
+    if (round._passes)
+        *round._passes = 0;
     SendClientNotice(NOTICE_NAVFLAGS_RESET);
-    shell._missionComplete = 0;
+    if (round._complete)
+        *round._complete = 0;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClassRegistration.h"
+#include "object/base/ClassRegistration.h"
 
 namespace {
 

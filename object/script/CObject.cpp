@@ -6,10 +6,10 @@
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/base/ClassRegistration.h"
+#include "object/base/GameSound.h"
 #include "object/script/ObjectDefinition.h"
 #include "object/script/ScriptDatabase.h"
-#include "object/shell/ClassRegistration.h"
-#include "object/shell/Exports.h"
 
 namespace {
 

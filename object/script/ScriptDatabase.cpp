@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/base/RegularFile.h"
 #include "object/script/CObject.h"
 #include "object/script/ObjectDefinition.h"
 #include "object/script/TagNode.h"

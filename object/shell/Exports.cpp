@@ -1,9 +1,8 @@
 #include "object/shell/Exports.h"
 
-#include "object/shell/ClassRegistration.h"
+#include "object/base/ClassRegistration.h"
+#include "object/base/GameSound.h"
 #include "object/shell/ServerShell.h"
-
-SoundInterface* g_soundInterface = nullptr;
 
 namespace {
 void* g_instanceHandle = nullptr; // kept for the engine; nothing reads it

@@ -1,5 +1,6 @@
-// The module's engine interfaces and its exports. g_serverInterface (engine/sdk) holds the
-// ServerInterface; the SoundInterface taken from it serves every sound the module plays.
+// The module's exports. g_serverInterface (engine/sdk) holds the ServerInterface; the
+// SoundInterface taken from it (g_soundInterface, object/base/GameSound.h) serves every sound the
+// module plays.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include "engine/sdk/Export.h"
 #include "engine/sdk/ServerInterface.h"
 #include "engine/sdk/ServerShellBase.h"
-
-extern SoundInterface* g_soundInterface;
 
 MODULE_EXPORT void GetServerShellFunctions(CreateServerShellFn* create, DeleteServerShellFn* destroy);
 MODULE_EXPORT int32_t GetServerShellVersion();
@@ -19,3 +18,7 @@ MODULE_EXPORT ClassDefinition** ObjectDLLSetup(int32_t* count, ServerInterface* 
 ServerShellBase* CreateServerShell(ServerInterface* server);
 // The shell is static and goes at unload, so this does nothing.
 void DestroyServerShell(ServerShellBase* shell);
+
+// The array ObjectDLLSetup returns (the module's class chain, object/base/ClassRegistration.h);
+// built on the first call, freed at unload.
+ClassDefinition** EngineClassArray(int32_t* count);

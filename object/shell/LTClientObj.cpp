@@ -3,7 +3,7 @@
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClassRegistration.h"
+#include "object/base/ClassRegistration.h"
 
 namespace {
 

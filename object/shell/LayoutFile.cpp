@@ -10,9 +10,9 @@
 
 #include "common/Messages.h"
 #include "common/Notices.h"
+#include "common/RegularFile.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/base/RegularFile.h"
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClientMessages.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/TrainCar.h"

@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "common/Notices.h"
+#include "common/RegularFile.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/base/RegularFile.h"
+#include "object/base/ClientMessages.h"
+#include "object/base/GameSound.h"
 #include "object/flags/NavFlagFile.h"
 #include "object/script/CObject.h"
 #include "object/script/ScriptDatabase.h"
-#include "object/shell/ClientMessages.h"
 #include "object/shell/Exports.h"
 
 namespace {
@@ -51,6 +52,8 @@ bool IsMissionNumber(const char* text) {
 ServerShell::ServerShell() {
     // The layout's list owns its pieces: it deletes each one it lets go.
     _trackLayout._pieces._ownsPieces = 1;
+    // The train passes the mission's flags, which the shell keeps.
+    _trackLayout._trainManager._navFlags = {&_navFlagList, &_navFlagPasses, &_missionComplete};
 }
 
 ServerShell::~ServerShell() {

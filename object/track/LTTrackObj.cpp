@@ -3,8 +3,8 @@
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClassRegistration.h"
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClassRegistration.h"
+#include "object/base/ClientMessages.h"
 
 namespace {
 

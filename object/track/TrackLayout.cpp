@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClientMessages.h"
-#include "object/track/TrackSound.h"
+#include "object/base/ClientMessages.h"
 #include "object/track/TrackPiece.h"
+#include "object/track/TrackSound.h"
 #include "object/trains/TrainManager.h"
 
 namespace {

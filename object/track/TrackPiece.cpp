@@ -10,7 +10,7 @@
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/Records.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClientMessages.h"
 
 namespace {
 

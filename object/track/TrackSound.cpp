@@ -1,6 +1,6 @@
 #include "object/track/TrackSound.h"
 
-#include "object/shell/GameSound.h"
+#include "object/base/GameSound.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "common/Notices.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClientMessages.h"
-#include "object/shell/ServerShell.h"
+#include "object/base/ClientMessages.h"
+#include "object/base/GameSound.h"
+#include "object/flags/NavFlag.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/LTTrainObj.h"
 #include "object/trains/TrainManager.h"
-#include "object/shell/GameSound.h"
 
 namespace {
 
@@ -98,9 +98,16 @@ bool TrainCar::Move() {
     return true;
 }
 
+void TrainCar::CheckNavFlags() {
+    if (_train && PassNavFlags(_train->_navFlags, _position, _bellSound, _train->_soundsOn != 0))
+        _train->_navFlagTouched = 1;
+}
+
 bool TrainCar::StopAtDeadEnd() {
-    TrainManager& train = g_serverShell._trackLayout._trainManager;
     _engine->_stopped = 1;
+    if (!_train)
+        return true;
+    TrainManager& train = *_train;
     train.StopAll();
     if (_stepToGo == 0.0f)
         return true;
@@ -149,7 +156,7 @@ void TrainCar::OnSelect() {
 }
 
 void TrainCar::PlayCarSound(const char* file, uint8_t priority, uint8_t volume) const {
-    if (g_serverShell._soundsOn)
+    if (_train && _train->_soundsOn)
         PlayGameSound(file, priority, volume);
 }
 

@@ -8,6 +8,7 @@
 
 class TrackPiece;
 class LTTrainObj;
+class TrainManager;
 
 constexpr int TRAIN_SOUND_NAME_SIZE = 128;
 
@@ -53,6 +54,8 @@ public:
     uint8_t _fresh = 1;
     int32_t _nameNotice = 0;
     TrainCar* _engine = nullptr;
+    // The train the car belongs to (set when it is added); null for a car not yet in one.
+    TrainManager* _train = nullptr;
     uint8_t _stopped = 0;
     uint8_t _endCar = 0;
     float _stepToGo = 0.0f;

@@ -6,12 +6,12 @@
 #include "common/Messages.h"
 #include "engine/sdk/Constants.h"
 #include "engine/sdk/ServerInterface.h"
+#include "object/base/ClientMessages.h"
+#include "object/base/GameSound.h"
 #include "object/flags/NavFlag.h"
-#include "object/shell/ClientMessages.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/LTTrainObj.h"
 #include "object/trains/TrainCar.h"
-#include "object/shell/GameSound.h"
 
 void DeleteVehicle(TrainCar* car) {
     if (car->_model)
@@ -31,6 +31,7 @@ bool TrainManager::Add(TrainCar* car) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    car->_train = this;
     PlaySound("sounds/add.wav");
     return true;
 }
@@ -124,7 +125,7 @@ bool TrainManager::Remove(TrainCar* car) {
     if (!car)
         return false;
     if (_navFlagTouched) {
-        ResetNavFlags();
+        ResetNavFlags(_navFlags);
         _navFlagTouched = 0;
     }
     auto found = std::find(_cars.begin(), _cars.end(), car);

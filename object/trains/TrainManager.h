@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/sdk/Types.h"
+#include "object/flags/NavFlag.h"
 
 class TrainCar;
 class TrackPiece;
@@ -21,7 +22,8 @@ public:
     // Deletes every car; their model objects are the engine's.
     ~TrainManager();
 
-    // Appends the car to the train; false (nothing changed) when memory runs out.
+    // Appends the car to the train and makes the train its owner; false (nothing changed) when
+    // memory runs out.
     bool Add(TrainCar* car);
     void Faster();
     void Slower();
@@ -45,6 +47,8 @@ public:
     uint8_t _navFlagTouched = 0;
     uint8_t _soundsOn = 0;
     std::vector<TrainCar*> _cars;
+    // The mission's flags, handed over by the shell that owns them; the cars pass them through it.
+    NavFlagRound _navFlags;
 
 private:
     // During a step the speed commands only stop the train; true when they did.

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "object/shell/ClassRegistration.h"
+#include "object/base/ClassRegistration.h"
+#include "object/shell/Exports.h"
 
 namespace {
 std::atomic<bool> g_failArrays{false};

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdk/StandardClasses.h"
+#include "object/base/ClassRegistration.h"
 #include "object/shell/CWorldModel.h"
-#include "object/shell/ClassRegistration.h"
 #include "object/shell/Exports.h"
 #include "object/shell/LTClientObj.h"
 

@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "common/Notices.h"
 #include "engine/host/ServerHarness.h"
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClientMessages.h"
 #include "object/shell/ServerShell.h"
 #include "tests/support/LinkedObjectModule.h"
 #include "tests/support/TempGameFolder.h"

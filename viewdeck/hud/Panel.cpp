@@ -61,8 +61,8 @@ Widget* Panel::FindChild(std::string name) {
 }
 
 void Panel::OnMouseMove(int x, int y) {
-    const int px = x - _rect._x;
-    const int py = y - _rect._y;
+    const int px = Wrap32(int64_t(x) - _rect._x);
+    const int py = Wrap32(int64_t(y) - _rect._y);
     ForEachChild(_children, [&](Widget* child) {
         if (child->IsVisible() && HitTestWidget(child, px, py)) {
             child->OnMouseMove(px, py);
@@ -71,8 +71,8 @@ void Panel::OnMouseMove(int x, int y) {
 }
 
 int Panel::ForwardPress(Press press, int x, int y, int flag) {
-    const int px = x - _rect._x;
-    const int py = y - _rect._y;
+    const int px = Wrap32(int64_t(x) - _rect._x);
+    const int py = Wrap32(int64_t(y) - _rect._y);
     int received = 0;
     ForEachChild(_children, [&](Widget* child) {
         if (child->IsVisible() && HitTestWidget(child, px, py)) {

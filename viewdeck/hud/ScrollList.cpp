@@ -69,7 +69,7 @@ void ScrollList::Relayout() {
         item->GetRect(&rect);
         if (_orientation == 0) {
             rect._y = int32_t(p);
-            rect._x = (_rect._w - SCROLL_COLUMN_WIDTH) / 2 - rect._w / 2;
+            rect._x = Wrap32((int64_t(_rect._w) - SCROLL_COLUMN_WIDTH) / 2 - rect._w / 2);
             p += int64_t(rect._h) + _spacing;
         } else {
             rect._x = int32_t(p);
@@ -91,7 +91,7 @@ void ScrollList::ScrollForward() {
         return;
     }
     ++_first;
-    _pendingOffset -= Extent(_items[size_t(_first)]) + _spacing;
+    _pendingOffset = Wrap32(int64_t(_pendingOffset) - Extent(_items[size_t(_first)]) - _spacing);
 }
 
 void ScrollList::ScrollBack() {
@@ -99,7 +99,7 @@ void ScrollList::ScrollBack() {
         return;
     }
     --_first;
-    _pendingOffset += Extent(_items[size_t(_first)]) + _spacing;
+    _pendingOffset = Wrap32(int64_t(_pendingOffset) + Extent(_items[size_t(_first)]) + _spacing);
 }
 
 void ScrollList::Unused() {
@@ -114,17 +114,16 @@ int32_t ScrollList::SliderY() const {
 }
 
 int ScrollList::OnLButtonDown(int x, int y, int doubleClick) {
-    const int lx = x - _rect._x;
-    const int ly = y - _rect._y;
-    const int32_t w = _rect._w;
-    const int32_t h = _rect._h;
+    const int lx = Wrap32(int64_t(x) - _rect._x);
+    const int ly = Wrap32(int64_t(y) - _rect._y);
+    const int64_t h = _rect._h;
     const int32_t s = SliderY();
-    const int32_t column = w - SCROLL_COLUMN_WIDTH;
+    const int32_t column = Wrap32(int64_t(_rect._w) - SCROLL_COLUMN_WIDTH);
     const WidgetRect topArrow{0, column, 0, SCROLL_COLUMN_WIDTH, SCROLL_COLUMN_WIDTH};
-    const WidgetRect bottomArrow{0, column, h - SCROLL_COLUMN_WIDTH, SCROLL_COLUMN_WIDTH,
+    const WidgetRect bottomArrow{0, column, Wrap32(h - SCROLL_COLUMN_WIDTH), SCROLL_COLUMN_WIDTH,
                                  SCROLL_COLUMN_WIDTH};
     const WidgetRect trackAbove{0, column, SCROLL_COLUMN_WIDTH, SCROLL_COLUMN_WIDTH, s - 66};
-    const WidgetRect trackBelow{0, column, s, SCROLL_COLUMN_WIDTH, h - SCROLL_COLUMN_WIDTH - s};
+    const WidgetRect trackBelow{0, column, s, SCROLL_COLUMN_WIDTH, Wrap32(h - SCROLL_COLUMN_WIDTH - s)};
     const WidgetRect slider{0, column, s - SLIDER_HEIGHT, SCROLL_COLUMN_WIDTH, SLIDER_HEIGHT};
     if (PointInRect(&topArrow, lx, ly)) {
         ScrollBack();
@@ -156,9 +155,9 @@ void ScrollList::Draw(SurfaceHandle target) {
             WidgetRect rect;
             item->GetRect(&rect);
             if (_orientation == 0) {
-                rect._y += _pendingOffset;
+                rect._y = Wrap32(int64_t(rect._y) + _pendingOffset);
             } else {
-                rect._x += _pendingOffset;
+                rect._x = Wrap32(int64_t(rect._x) + _pendingOffset);
             }
             item->SetRect(&rect);
         }

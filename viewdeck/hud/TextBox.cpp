@@ -79,7 +79,8 @@ void TextBox::SetText(const std::string& text) {
         g_client->FreeString(handle);
         return width;
     };
-    for (const std::string& line : LayoutTextLines(_text, _rect._w - TEXTBOX_MARGIN, measure)) {
+    for (const std::string& line :
+         LayoutTextLines(_text, Wrap32(int64_t(_rect._w) - TEXTBOX_MARGIN), measure)) {
         _lines.push_back(g_client->CreateString(line.c_str()));
     }
     RenderLines();

@@ -216,8 +216,8 @@ void Widget::SetParent(ChildObserver* parent) {
     if (parent) {
         int px = 0, py = 0;
         parent->GetPosition(&px, &py);
-        _rect._x += px;
-        _rect._y += py;
+        _rect._x = Wrap32(int64_t(_rect._x) + px);
+        _rect._y = Wrap32(int64_t(_rect._y) + py);
     }
 }
 

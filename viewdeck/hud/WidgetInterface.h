@@ -65,6 +65,12 @@ protected:
     ~ChildObserver() = default;
 };
 
+// Pixel arithmetic in 64 bits, brought back to 32 bits by wrapping: positions and sizes of any
+// value never overflow (the engine clips whatever comes out).
+inline int32_t Wrap32(int64_t value) {
+    return int32_t(value);
+}
+
 // Whether the point lies in the rectangle, both bounds inclusive; false for a non-zero flag or a
 // null record.
 bool PointInRect(const WidgetRect* rect, int x, int y);

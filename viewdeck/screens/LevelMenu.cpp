@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RegularFile.h"
 #include "engine/sdk/ClientInterface.h"
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ShellServices.h"
@@ -226,10 +227,14 @@ void LevelMenu::Close() {
 }
 
 void LevelMenu::ReadMissions() {
-    std::ifstream file(MISSION_LIST_FILE, std::ios::binary);
+    std::FILE* file = OpenRegularFile(MISSION_LIST_FILE, "rb");
     std::string text;
     if (file) {
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            text.append(buffer, got);
+        }
+        std::fclose(file);
     }
     std::vector<std::string> problems;
     if (!file) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/RegularFile.h"
 #include "common/SaveFile.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::vector<SaveEntry> ListSaves(const char* folder, int32_t landscape, int32_t 
         if (!it->is_regular_file(kind)) {
             continue;
         }
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::FILE* file = OpenRegularFile(path.c_str(), "rb");
         if (!file) {
             continue;
         }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/RegularFile.h"
+
 void ReadProgressFlags(const char* path, uint8_t* flags, int count) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = OpenRegularFile(path, "r");
     for (int i = 0; i < count; ++i) {
         char line[64] = {};
         if (!file || !std::fgets(line, sizeof line, file)) {

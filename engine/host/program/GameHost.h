@@ -25,7 +25,7 @@
 #include "engine/core/client/ClientEngine.h"
 #include "engine/core/client/FrameClock.h"
 #include "engine/host/ServerRunner.h"
-#include "engine/host/program/ClientModule.h"
+#include "engine/host/ClientModule.h"
 #include "engine/host/program/HostOptions.h"
 #include "engine/host/program/InputScript.h"
 #include "platform/win32.h"

@@ -169,6 +169,17 @@ TEST_F(PanelTest, AChildMayChangeItsPanelsChildrenDuringAPress) {
     delete before;                              // removed by the rebuild, so ours again
 }
 
+TEST_F(PanelTest, ExtremePositionsAreHarmless) {
+    Panel panel;
+    panel.SetPosition(INT32_MAX, INT32_MIN);
+    Probe* child = AddProbe(panel, "a", INT32_MAX, INT32_MAX, 10, 10); // moved by the panel: wraps
+    panel.Show();
+    panel.OnLButtonDown(INT32_MIN, INT32_MAX, 0);
+    panel.OnMouseMove(INT32_MAX, INT32_MAX);
+    child->SetPosition(INT32_MIN, 0);
+    panel.Draw(0);
+}
+
 TEST_F(PanelTest, DrawsChildrenInNameOrderIntoItsComposeSurface) {
     Panel panel;
     panel.SetTransparentColour(255, 0, 255);

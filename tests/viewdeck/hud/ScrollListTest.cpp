@@ -31,6 +31,10 @@ protected:
     // The list emptied of its slider, then n items of 80 x 20.
     std::vector<Item*> Fill(int n) {
         _list.Clear();
+        for (Item* item : _filled) {
+            delete item; // no longer the list's: a clear lets its items go
+        }
+        _filled.clear();
         std::vector<Item*> items;
         for (int i = 0; i < n; ++i) {
             Item* item = new Item();
@@ -38,6 +42,7 @@ protected:
             _list.AddItem(item, "item" + std::to_string(i));
             items.push_back(item);
         }
+        _filled = items;
         return items;
     }
 
@@ -56,6 +61,7 @@ protected:
 
     ViewdeckTestEngine& _engine = EngineWithSlider();
     ScrollList _list;
+    std::vector<Item*> _filled; // the list's children until the next Fill
 };
 
 TEST_F(ScrollListTest, AFreshListHoldsItsSliderAsItsOneItem) {
@@ -181,6 +187,23 @@ TEST_F(ScrollListTest, TheComposeSurfaceStartsClearEveryFrame) {
     items[0]->Hide();
     _list.Draw(0);
     EXPECT_EQ(_engine.Find(_list.GetComposeSurface())->Pixel(10, 5), 0xFF00FFu);
+}
+
+TEST_F(ScrollListTest, ExtremeGeometryIsHarmless) {
+    Fill(5);
+    _list.SetSpacing(INT32_MAX);
+    _list.SetPosition(INT32_MAX, INT32_MIN);
+    _list.SetSize(INT32_MIN, INT32_MAX);
+    for (int i = 0; i < 3; ++i) {
+        _list.ScrollForward();
+    }
+    _list.Draw(0);
+    for (auto [x, y] : {std::pair{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}}) {
+        _list.OnLButtonDown(x, y, 0);
+    }
+    _list.SetOrientation(1);
+    _list.ScrollForward();
+    _list.Draw(0);
 }
 
 TEST_F(ScrollListTest, NullItemsAreRefused) {

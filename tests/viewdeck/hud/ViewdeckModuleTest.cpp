@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "engine/host/program/ClientModule.h"
+#include "engine/host/ClientModule.h"
 #include "tests/support/TempGameFolder.h"
 #include "tests/viewdeck/support/ViewdeckTestEngine.h"
 

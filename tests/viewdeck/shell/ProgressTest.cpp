@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "common/SaveFile.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/viewdeck/shell/ShellFixture.h"
 #include "viewdeck/shell/ProgressFile.h"
 
@@ -71,6 +72,15 @@ protected:
     std::string _file;
     uint8_t _flags[COMPLETED_FLAG_COUNT];
 };
+
+TEST_F(ProgressFileTest, FifoInPlaceOfTheFileReadsAsNotCompletedWithoutWaiting) {
+    FifoTrap fifo(_file);
+    ASSERT_TRUE(fifo.Made());
+    std::memset(_flags, 7, sizeof _flags);
+    ReadProgressFlags(_file.c_str(), _flags, COMPLETED_FLAG_COUNT);
+    EXPECT_FALSE(fifo.Sprung()) << "the progress file was waited for";
+    EXPECT_EQ(std::count(_flags, _flags + COMPLETED_FLAG_COUNT, 0), COMPLETED_FLAG_COUNT);
+}
 
 TEST_F(ProgressFileTest, OnlyLinesThatStartWithTheNumberOneCount) {
     Write("1\n0\n01\n1\r\n 1\n2\n11\nx1\n-1\n+1\n\n1 and more\n");

@@ -15,41 +15,17 @@
 //
 // so that the record is complete whichever file the linker initialises first; this file names
 // the record at its place in the chain.
-#include "object/shell/ClassRegistration.h"
-
+#include "object/base/ClassRegistration.h"
 #include "object/scenery/LTAccObj.h"
 #include "object/script/CObject.h"
 #include "object/script/ObjectDefinition.h"
 #include "object/script/ScriptDatabase.h"
 #include "object/shell/CWorldModel.h"
+#include "object/shell/Exports.h"
 #include "object/shell/LTClientObj.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/LTTrackObj.h"
 #include "object/trains/LTTrainObj.h"
-
-ClassRegistration* EngineClassList = nullptr;
-
-void RegisterEngineClass(ClassRegistration* node, ClassDefinition* definition) {
-    node->_definition = definition;
-    node->_next = EngineClassList;
-    EngineClassList = node;
-}
-
-ClassDefinition** CopyClassList(const ClassRegistration* head, int32_t* count) {
-    int32_t total = 0;
-    for (const ClassRegistration* node = head; node; node = node->_next)
-        ++total;
-    auto* array = new (std::nothrow) ClassDefinition*[total];
-    if (!array) {
-        *count = 0;
-        return nullptr;
-    }
-    int32_t copied = 0;
-    for (const ClassRegistration* node = head; node; node = node->_next)
-        array[copied++] = node->_definition;
-    *count = copied;
-    return array;
-}
 
 namespace {
 

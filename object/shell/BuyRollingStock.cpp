@@ -5,7 +5,7 @@
 #include "common/Items.h"
 #include "common/Notices.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClientMessages.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/RollingStock.h"

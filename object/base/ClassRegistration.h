@@ -25,9 +25,6 @@ void RegisterEngineClass(ClassRegistration* node, ClassDefinition* definition);
 // throwing: when it cannot be had, *count is 0 and the result null.
 ClassDefinition** CopyClassList(const ClassRegistration* head, int32_t* count);
 
-// The array ObjectDLLSetup returns; built on the first call, freed at unload.
-ClassDefinition** EngineClassArray(int32_t* count);
-
 // The record every property array starts with.
 constexpr PropertyRecord SentinelProperty() {
     return {PROPERTY_SENTINEL_NAME, PT_STRING, Vector3(), 0.0f, "", 0, 0, 0};

@@ -1,4 +1,4 @@
-#include "engine/host/program/ClientModule.h"
+#include "engine/host/ClientModule.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,11 @@
-#include "object/shell/GameSound.h"
+#include "object/base/GameSound.h"
 
 #include <cstdio>
 
 #include "engine/sdk/Records.h"
 #include "engine/sdk/ServerInterface.h"
-#include "object/shell/Exports.h"
+
+SoundInterface* g_soundInterface = nullptr;
 
 namespace {
 

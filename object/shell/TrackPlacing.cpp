@@ -2,7 +2,7 @@
 // before the piece exists, and given back when the layout refuses the piece.
 #include "common/Items.h"
 #include "common/Notices.h"
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClientMessages.h"
 #include "object/shell/ServerShell.h"
 #include "object/track/TrackPiece.h"
 #include "object/trains/TrainManager.h"

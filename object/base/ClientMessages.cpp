@@ -1,4 +1,4 @@
-#include "object/shell/ClientMessages.h"
+#include "object/base/ClientMessages.h"
 
 #include "common/Messages.h"
 

@@ -1,0 +1,2 @@
+// The catalogue reaching up into the scenery.
+#include "object/scenery/Accessory.h"

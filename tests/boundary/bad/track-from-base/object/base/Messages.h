@@ -1,0 +1,2 @@
+// The ground reaching up into a part.
+#include "object/track/TrackPiece.h"
