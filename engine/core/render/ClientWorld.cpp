@@ -651,6 +651,12 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
     return LT_OK;
 }
 
+bool ClientWorld::CoversScreen(ObjectHandle camera, int32_t width, int32_t height) const {
+    const LocalObject* c = Find(camera, OBJTYPE_CAMERA);
+    return c &&
+           (c->_fullscreen || (c->_left <= 0 && c->_top <= 0 && c->_right >= width && c->_bottom >= height));
+}
+
 void ClientWorld::Scratch::Grow(size_t count) {
     if (_view.size() < count) {
         _view.resize(count);
