@@ -9,6 +9,7 @@
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/screens/EncyclopediaPanel.h"
 #include "viewdeck/screens/MessageLine.h"
+#include "viewdeck/screens/TutorialScreen.h"
 #include "viewdeck/shell/ClientShell.h"
 #include "viewdeck/shell/PickRules.h"
 #include "viewdeck/shell/TutorialSteps.h"
@@ -139,7 +140,14 @@ void ClientShell::HandleWorldClick(int x, int y, int button) {
 
 // The tutorial counts the pieces laid on its track-laying page and watches for the first one.
 void ClientShell::NoteTutorialPlacement(int32_t id) {
-    (void)id;
+    if (!TutorialActive()) {
+        return;
+    }
+    if (_tutorial->_step == TUTORIAL_STEP_MORE_PIECES) {
+        ++_tutorial->_placements;
+    } else if (_tutorial->_step == TUTORIAL_STEP_FIRST_PIECE && id == TUTORIAL_FIRST_PIECE_ITEM) {
+        _tutorial->_triggers[TRIGGER_FIRST_PIECE] = 1;
+    }
 }
 
 // --- The HudManager's 3-D callbacks -----------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "tests/support/GameSession.h"
 #include "viewdeck/hud/ShellServices.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/shell/ClientShell.h"
 
 class ShellFixture : public ::testing::Test {
@@ -24,9 +25,14 @@ protected:
     // middle of the screen (at an edge it would turn the view).
     void Enter(const char* world = "worlds/flat.dat") {
         _session.MouseMove(320, 240);
+        // The player came through the main menu: its first update showed the interface, and its
+        // hot spot hid it (again when a world was left for this one).
+        _session.Frames(1);
+        LeaveMainMenu();
         _services->StartLandscape(world);
         ASSERT_TRUE(_session.FramesUntilInWorld()) << "the world did not start";
         _session.Frames(2);
+        LeaveMainMenu(); // a world left for this one brought it back
     }
 
     // A server message to the client, built as the server writes it.
@@ -42,6 +48,13 @@ protected:
         std::vector<ByteMessage> sent = _session.SentOf(id);
         EXPECT_FALSE(sent.empty()) << "no message " << int(id);
         return sent.empty() ? ByteMessage() : sent.back();
+    }
+
+    void LeaveMainMenu() {
+        if (MainMenu* menu = _services->GetMainMenu()) {
+            menu->_state = MAINMENU_IDLE;
+            menu->Hide();
+        }
     }
 
     GameSession _session;
