@@ -122,7 +122,7 @@ void ClientShell::BuildUi() {
     _built = true;
     HudManager& hud = g_hudManager;
     hud.HookWindow();
-    // The screens are placed from the display's size.
+    // The screens are placed from the display's size (the main menu reads it again).
     ReadScreenValues();
 
     _encyclopedia = new EncyclopediaPanel();
@@ -316,17 +316,14 @@ void ClientShell::ToggleRuntimeMenu() {
     if (!menu) {
         return;
     }
-    const bool atMenuStep = TutorialActive() && _tutorial->_step == TUTORIAL_STEP_RUNTIME_MENU;
     if (menu->IsVisible()) {
         menu->Hide();
-        if (atMenuStep && _tutorial->_triggers[TRIGGER_MENU_OPENED]) {
-            _tutorial->_triggers[TRIGGER_MENU_CLOSED] = 1;
+        if (TutorialActive() && _tutorial->_triggers[TRIGGER_MENU_OPENED]) {
+            SetTutorialTrigger(TUTORIAL_STEP_RUNTIME_MENU, TRIGGER_MENU_CLOSED);
         }
     } else {
         menu->Show();
-        if (atMenuStep) {
-            _tutorial->_triggers[TRIGGER_MENU_OPENED] = 1;
-        }
+        SetTutorialTrigger(TUTORIAL_STEP_RUNTIME_MENU, TRIGGER_MENU_OPENED);
     }
 }
 
@@ -474,9 +471,7 @@ void ClientShell::OnWorldExit() {
     // The engine removes the smoke system with the world's other local objects.
     _smokeSystem = 0;
     WriteMissionProgress();
-    if (_mainMenu) {
-        _mainMenu->_state = MAINMENU_SHOW_MENU;
-    }
+    SetMainMenuState(MAINMENU_SHOW_MENU);
 }
 
 Panel* ClientShell::HudRoot() {

@@ -57,7 +57,7 @@ void ClientShell::OnFrameUpdate() {
 
 // The first screen whose update is due, and only that one.
 void ClientShell::UpdateOneScreen() {
-    if (_mainMenu && _mainMenu->_state != MAINMENU_IDLE) {
+    if (_mainMenu && _mainMenu->_state != 0) {
         _mainMenu->Update();
     } else if (_levelMenu && _levelMenu->_refreshPending) {
         _levelMenu->Refresh();
@@ -71,7 +71,6 @@ void ClientShell::UpdateOneScreen() {
     }
 }
 
-// The menus that cover the game, tested in this order.
 bool ClientShell::MenuScreenVisible() {
     return (_mainMenu && _mainMenu->IsVisible()) || (_levelMenu && _levelMenu->IsVisible()) ||
            (_credits && _credits->IsVisible()) || (_loadDialog && _loadDialog->IsVisible()) ||
@@ -114,19 +113,14 @@ void ClientShell::SendInputState() {
 
 // The tutorial's scrolling and moving pages watch for these.
 void ClientShell::NoteTutorialInput(const EdgeScroll& scroll, uint32_t bits) {
-    if (_tutorial->_step == TUTORIAL_STEP_SCROLL) {
-        const bool edges[4] = {scroll._yawStep<0.0f, scroll._yawStep> 0.0f,
-                               scroll._pitchStep<0.0f, scroll._pitchStep> 0.0f};
-        for (int k = 0; k < 4; ++k) {
-            if (edges[k]) {
-                _tutorial->_triggers[1 + k] = 1;
-            }
+    const bool scrolled[4] = {scroll._yawStep<0.0f, scroll._yawStep> 0.0f,
+                              scroll._pitchStep<0.0f, scroll._pitchStep> 0.0f};
+    for (int k = 0; k < 4; ++k) {
+        if (scrolled[k]) {
+            SetTutorialTrigger(TUTORIAL_STEP_SCROLL, 1 + k);
         }
-    } else if (_tutorial->_step == TUTORIAL_STEP_MOVE) {
-        for (int k = 0; k < 4; ++k) {
-            if (bits & (1u << k)) {
-                _tutorial->_triggers[5 + k] = 1;
-            }
+        if (bits & (1u << k)) {
+            SetTutorialTrigger(TUTORIAL_STEP_MOVE, 5 + k);
         }
     }
 }
@@ -149,8 +143,7 @@ LTRESULT ClientShell::Render() {
     _cameras.Render();
     g_client->Begin2D();
     g_hudManager.Draw(0);
-    // No cursor while the splash runs.
-    if (!_mainMenu || _mainMenu->_state == MAINMENU_IDLE) {
+    if (!_mainMenu || _mainMenu->_state == 0) {
         g_hudManager.DrawCursor();
     }
     g_client->End2D();

@@ -122,7 +122,13 @@ void ClientShell::HandleWorldClick(int x, int y, int button) {
         if (!IsGroundFlat(point)) {
             return;
         }
-        NoteTutorialPlacement(id);
+        if (TutorialActive()) {
+            if (_tutorial->_step == TUTORIAL_STEP_MORE_PIECES) {
+                ++_tutorial->_placements;
+            } else if (id == TRACK_ITEM_FIRST_PIECE) {
+                SetTutorialTrigger(TUTORIAL_STEP_FIRST_PIECE, TRIGGER_FIRST_PIECE);
+            }
+        }
         EngineMessage* message = g_client->CreateMessage();
         message->WriteVector(point);
         message->WriteDWord(uint32_t(id));
@@ -135,18 +141,6 @@ void ClientShell::HandleWorldClick(int x, int y, int button) {
         message->WriteObject(object);
         g_client->SendToServer(message, MSG_BUY_ROLLING_STOCK, 1);
         message->Release();
-    }
-}
-
-// The tutorial counts the pieces laid on its track-laying page and watches for the first one.
-void ClientShell::NoteTutorialPlacement(int32_t id) {
-    if (!TutorialActive()) {
-        return;
-    }
-    if (_tutorial->_step == TUTORIAL_STEP_MORE_PIECES) {
-        ++_tutorial->_placements;
-    } else if (_tutorial->_step == TUTORIAL_STEP_FIRST_PIECE && id == TUTORIAL_FIRST_PIECE_ITEM) {
-        _tutorial->_triggers[TRIGGER_FIRST_PIECE] = 1;
     }
 }
 

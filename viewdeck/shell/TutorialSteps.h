@@ -15,6 +15,3 @@ constexpr int TRIGGER_MENU_OPENED = 13;
 constexpr int TRIGGER_MENU_CLOSED = 14;
 constexpr int TRIGGER_STOCK_BOUGHT = 15;
 constexpr int TRIGGER_FASTER = 16;
-
-// The piece the tutorial asks for first: the 10 inch straight.
-constexpr int32_t TUTORIAL_FIRST_PIECE_ITEM = 1000;

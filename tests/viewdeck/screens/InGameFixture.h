@@ -30,15 +30,16 @@ protected:
     // Starts a landscape as the level menu does and lets the world come up, the cursor in the
     // middle of the screen (at an edge it turns the view, and its picture is drawn where it is).
     void Enter(const char* world = "worlds/flat.dat") {
+        // As the player's way through the menus leaves it: the main menu idle and hidden.
+        if (MainMenu* menu = _services->GetMainMenu()) {
+            _session.Frames(1); // the splash has begun: the interface is shown
+            _services->SetMainMenuState(MAINMENU_IDLE);
+            static_cast<WidgetInterface*>(menu)->Hide();
+        }
         _session.MouseMove(320, 240);
-        // The player came through the main menu: its first update showed the interface, and its
-        // hot spot hid it (again when a world was left for this one).
-        _session.Frames(1);
-        LeaveMainMenu();
         _services->StartLandscape(world);
         ASSERT_TRUE(_session.FramesUntilInWorld()) << "the world did not start";
         _session.Frames(3);
-        LeaveMainMenu(); // a world left for this one brought it back
         ASSERT_NE(_services->GetEncyclopedia(), nullptr);
         ASSERT_NE(_services->GetMessageLine(), nullptr);
         ASSERT_NE(_services->GetDialogBox(), nullptr);
@@ -69,13 +70,6 @@ protected:
     void Snapshot(const std::string& name) {
         if (const char* folder = std::getenv("FERROLAN_SCREEN_PICTURES")) {
             EXPECT_TRUE(_session.Screenshot(std::string(folder) + "/" + name + ".png"));
-        }
-    }
-
-    void LeaveMainMenu() {
-        if (MainMenu* menu = _services->GetMainMenu()) {
-            menu->_state = MAINMENU_IDLE;
-            menu->Hide();
         }
     }
 

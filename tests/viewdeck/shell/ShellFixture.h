@@ -24,15 +24,21 @@ protected:
     // Starts a landscape as the level menu does and lets the world come up, the cursor in the
     // middle of the screen (at an edge it would turn the view).
     void Enter(const char* world = "worlds/flat.dat") {
-        _session.MouseMove(320, 240);
-        // The player came through the main menu: its first update showed the interface, and its
-        // hot spot hid it (again when a world was left for this one).
-        _session.Frames(1);
         LeaveMainMenu();
+        _session.MouseMove(320, 240);
         _services->StartLandscape(world);
+        _session.Frames(1); // the world changes at the next frame boundary
         ASSERT_TRUE(_session.FramesUntilInWorld()) << "the world did not start";
         _session.Frames(2);
-        LeaveMainMenu(); // a world left for this one brought it back
+    }
+
+    // As the player's way through the menus does: the main menu idle and hidden.
+    void LeaveMainMenu() {
+        if (MainMenu* menu = _services->GetMainMenu()) {
+            _session.Frames(1); // the splash has begun: the interface is shown
+            _services->SetMainMenuState(MAINMENU_IDLE);
+            static_cast<WidgetInterface*>(menu)->Hide();
+        }
     }
 
     // A server message to the client, built as the server writes it.
@@ -48,13 +54,6 @@ protected:
         std::vector<ByteMessage> sent = _session.SentOf(id);
         EXPECT_FALSE(sent.empty()) << "no message " << int(id);
         return sent.empty() ? ByteMessage() : sent.back();
-    }
-
-    void LeaveMainMenu() {
-        if (MainMenu* menu = _services->GetMainMenu()) {
-            menu->_state = MAINMENU_IDLE;
-            menu->Hide();
-        }
     }
 
     GameSession _session;
