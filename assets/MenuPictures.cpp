@@ -190,13 +190,14 @@ void WriteLevelMenu(AssetWriter& writer) {
 
 // The "completed" stamp laid over an entry picture: a tilted rubber stamp, keyed all round.
 void WriteCompletedStamp(AssetWriter& writer) {
-    Canvas label(220, 70);
-    label.RoundRect(0, 0, 220, 70, 8, SIGNAL);
-    label.RoundRect(5, 5, 210, 60, 5, CREAM);
-    label.RoundFrame(9, 9, 202, 52, 3, 2, SIGNAL);
-    label.CentredText(FitFont("COMPLETED", 186, 34), "COMPLETED", 110, 36, SIGNAL);
+    // Over the lower right of the picture, so the landscape still shows.
+    Canvas label(170, 54);
+    label.RoundRect(0, 0, 170, 54, 7, SIGNAL);
+    label.RoundRect(4, 4, 162, 46, 4, CREAM);
+    label.RoundFrame(7, 7, 156, 40, 3, 2, SIGNAL);
+    label.CentredText(FitFont("COMPLETED", 142, 28), "COMPLETED", 85, 28, SIGNAL);
     Canvas stamp(270, 216);
-    stamp.PaintRotated(label, 135, 108, -0.24f);
+    stamp.PaintRotated(label, 180, 160, -0.22f);
     writer.Image("hud/complete.pcx", stamp.Keyed(0xFF00FF));
 }
 

@@ -17,7 +17,7 @@ constexpr int32_t PAGE_H = 300;
 constexpr uint32_t BLUE = 0x0000FF;
 
 // What a page shows under its text.
-enum class Illustration { None, Tab, Edges, Keys };
+enum class Illustration { None, Tab, Edges, Keys, Pick, Lay, Line, Train };
 
 struct Key {
     const char* _cap;
@@ -41,7 +41,7 @@ const std::vector<Page>& Pages() {
          "Click Continue, at the bottom right of each page, to go on.",
          "Continue",
          false,
-         Illustration::None,
+         Illustration::Train,
          {}},
         {"Pages fold away",
          "Many pages fold away so you can try what they say. Click Continue now: this page folds down into "
@@ -81,7 +81,7 @@ const std::vector<Page>& Pages() {
          "Click Try it: the catalogue opens for you.",
          "Try it",
          true,
-         Illustration::None,
+         Illustration::Pick,
          {}},
         {"Lay a 10 inch straight",
          "With the straight chosen, click on the ground where the track should go: the piece is laid "
@@ -89,7 +89,7 @@ const std::vector<Page>& Pages() {
          "Click Try it, then click a flat piece of ground.",
          "Try it",
          true,
-         Illustration::None,
+         Illustration::Lay,
          {}},
         {"Lay more track",
          "Keep clicking to lay more pieces. Click near the free end of a laid piece and the new piece joins "
@@ -97,7 +97,7 @@ const std::vector<Page>& Pages() {
          "Lay at least 7 pieces, then click Continue. After 10 pieces the next page comes by itself.",
          "Continue",
          true,
-         Illustration::None,
+         Illustration::Line,
          {}},
         {"Good to know",
          "The catalogue also holds curves and shorter straights. In a mission every piece and every "
@@ -129,7 +129,7 @@ const std::vector<Page>& Pages() {
          "Click Finish to end the tutorial.",
          "Finish",
          false,
-         Illustration::None,
+         Illustration::Train,
          {}},
     };
     return pages;
@@ -145,6 +145,22 @@ float DrawKey(Canvas& c, float x, float y, const Key& key) {
     const Font meaning = GetFont(14);
     c.Text(meaning, key._meaning, int32_t(x + w + 6), int32_t(y + 5), CREAM);
     return x + w + 6 + float(TextWidth(meaning, key._meaning)) + 16;
+}
+
+// The mouse pointer, as a hint to click there.
+void DrawCursorMark(Canvas& c, float x, float y) {
+    const std::vector<Point2> arrow = {{x, y},
+                                       {x, y + 17},
+                                       {x + 4, y + 13},
+                                       {x + 7, y + 19.5f},
+                                       {x + 10, y + 18.3f},
+                                       {x + 7.1f, y + 12},
+                                       {x + 12.3f, y + 12}};
+    c.Polygon(arrow, CREAM);
+    for (size_t i = 0; i < arrow.size(); ++i) {
+        c.Line(arrow[i].x, arrow[i].y, arrow[(i + 1) % arrow.size()].x, arrow[(i + 1) % arrow.size()].y, 1.2f,
+               INK);
+    }
 }
 
 void DrawIllustration(Canvas& c, const Page& page, float y) {
@@ -176,6 +192,36 @@ void DrawIllustration(Canvas& c, const Page& page, float y) {
         DrawArrowHead(c, x + w * 0.5f, y - 6 + h - 10, 12, 0, 1, a);
         break;
     }
+    case Illustration::Pick: {
+        // The catalogue's list with the straight, its first piece, picked.
+        c.RoundRect(24, y, 110, 64, 4, INK);
+        for (int k = 0; k < 3; ++k) {
+            const float sx = 30 + float(k) * 34;
+            c.RoundRect(sx, y + 8, 30, 48, 3, k == 0 ? BRASS_LIGHT : GREEN_DARK);
+            const float length = k == 0 ? 38.0f : (k == 1 ? 26.0f : 18.0f);
+            DrawTrack(c, {{sx + 15, y + 32 - length * 0.5f}, {sx + 15, y + 32 + length * 0.5f}}, 7);
+        }
+        break;
+    }
+    case Illustration::Lay:
+    case Illustration::Line: {
+        // Ground seen from above with the track laid on it.
+        c.RoundRect(24, y, 200, 70, 4, INK);
+        c.RoundGradient(26, y + 2, 196, 66, 3, 0x5E8A3C, 0x3F6A2A);
+        if (page._illustration == Illustration::Lay) {
+            DrawTrack(c, {{60, y + 35}, {130, y + 35}}, 9);
+            DrawCursorMark(c, 150, y + 30);
+        } else {
+            DrawTrack(c, {{36, y + 55}, {90, y + 55}, {130, y + 45}, {160, y + 25}, {210, y + 15}}, 9);
+        }
+        break;
+    }
+    case Illustration::Train:
+        // Rail top low enough that the engine's steam stays clear of the text.
+        DrawSideRail(c, 24, 260, y + 84);
+        DrawWagon(c, 30, y + 84, 0.8f, true);
+        DrawLocomotive(c, 86, y + 84, 0.8f);
+        break;
     case Illustration::Keys: {
         float x = 24;
         for (const Key& key : page._keys) {

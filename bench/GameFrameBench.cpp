@@ -13,6 +13,7 @@
 #include "platform/win32.h"
 #include "tests/support/GameScene.h"
 #include "viewdeck/hud/ShellServices.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/shell/ClientShell.h"
 
 namespace {
@@ -27,6 +28,12 @@ struct Scene {
         _shell = static_cast<ClientShell*>(_session.Shell());
         ShellServices* services = _shell;
         services->SetCash(99999);
+        // As the player's way through the menus leaves it: the main menu idle and hidden.
+        if (MainMenu* menu = services->GetMainMenu()) {
+            _session.Frames(1); // the splash has begun: the interface is shown
+            services->SetMainMenuState(MAINMENU_IDLE);
+            static_cast<WidgetInterface*>(menu)->Hide();
+        }
         services->StartLandscape("worlds/flat.dat");
         if (!_session.FramesUntilInWorld()) {
             return;

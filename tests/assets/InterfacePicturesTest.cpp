@@ -40,7 +40,7 @@ const std::vector<Expected>& Pictures() {
         {"hud/logo_engine.pcx", 640, 480, 0, 0, 0, 0, NO_KEY, {}, {}},
         {"hud/mainmenu.pcx", 640, 480, 0, 0, 0, 0, NO_KEY, {}, {}},
         {"hud/levelmenu.pcx", 640, 480, 0, 0, 0, 0, NO_KEY, {}, {}},
-        {"/hud/complete.pcx", 0, 0, 270, 216, 100, 50, MAGENTA, {{0, 0}, {-1, -1}}, {{135, 108}}},
+        {"/hud/complete.pcx", 0, 0, 270, 216, 100, 50, MAGENTA, {{0, 0}, {-1, -1}}, {{180, 160}}},
         // Previous and next at (97, 412) and (167, 412) must not overlap.
         {"/hud/missionback.pcx", 0, 0, 70, 68, 30, 20, 0x030303, {{0, 0}}, {{MID, MID}}},
         {"/hud/missionnext.pcx", 0, 0, 70, 68, 30, 20, 0x030303, {{0, 0}}, {{MID, MID}}},

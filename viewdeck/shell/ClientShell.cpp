@@ -15,9 +15,14 @@
 #include "viewdeck/screens/CreditsScreen.h"
 #include "viewdeck/screens/DialogBox.h"
 #include "viewdeck/screens/EncyclopediaPanel.h"
+#include "viewdeck/screens/LevelMenu.h"
+#include "viewdeck/screens/LoadDialog.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/screens/MessageLine.h"
 #include "viewdeck/screens/RuntimeMenu.h"
 #include "viewdeck/screens/SelectedItemPanel.h"
+#include "viewdeck/screens/SettingsScreen.h"
+#include "viewdeck/screens/TutorialScreen.h"
 #include "viewdeck/shell/TutorialSteps.h"
 
 namespace {
@@ -117,27 +122,40 @@ void ClientShell::BuildUi() {
     _built = true;
     HudManager& hud = g_hudManager;
     hud.HookWindow();
-    // The screens are placed from the display's size.
+    // The screens are placed from the display's size (the main menu reads it again).
     ReadScreenValues();
 
     _encyclopedia = new EncyclopediaPanel();
+    _mainMenu = new MainMenu(&hud);
+    _levelMenu = new LevelMenu();
+    _settings = new SettingsScreen();
     _credits = new CreditsScreen();
     _runtimeMenu = new RuntimeMenu();
+    _tutorial = new TutorialScreen();
     _cashDisplay = new CashDisplay();
     _versionText = new TextBox();
     _selectedItem = new SelectedItemPanel();
+    _loadDialog = new LoadDialog();
     _messageLine = new MessageLine();
     _encyclopedia->SetShell(this);
     _messageLine->Show();
+    _tutorial->_active = 0;
+    _tutorial->_minimised = 0;
+    _tutorial->_updateEnabled = 1;
     _dialogBox = new DialogBox();
 
     hud.AddChild(_encyclopedia, "encyclopedia");
     hud.AddChild(_selectedItem, "selecteditem");
+    hud.AddChild(_mainMenu, "mainmenu");
     hud.AddChild(_runtimeMenu, "runtimemenu");
+    hud.AddChild(_levelMenu, "levelmenu");
     hud.AddChild(_credits, "credits");
+    hud.AddChild(_settings, "settings");
+    hud.AddChild(_tutorial, "tutorial");
     hud.AddChild(_cashDisplay, "cash");
     hud.AddChild(_versionText, "version");
     hud.AddChild(_messageLine, "MessageBox");
+    hud.AddChild(_loadDialog, "LoadDialog");
     hud.AddChild(_dialogBox, "zDialogBox");
 
     struct TabSpec {
@@ -271,6 +289,9 @@ void ClientShell::OnCommandOn(int32_t command) {
         SendEmpty(MSG_SAVE_NAVFLAGS);
         break;
     case 55:
+        if (_loadDialog) {
+            _loadDialog->Open(_landscape, _freeBuild, 0, "Select a Saved Layout");
+        }
         break;
     case 56:
         RequestSaveLayout();
@@ -289,13 +310,20 @@ void ClientShell::ToggleRuntimeMenu() {
     if (_encyclopedia && _encyclopedia->IsVisible()) {
         _encyclopedia->Hide();
     }
+    if (_tutorial && _tutorial->IsVisible()) {
+        _tutorial->_minimised = 1;
+    }
     if (!menu) {
         return;
     }
     if (menu->IsVisible()) {
         menu->Hide();
+        if (TutorialActive() && _tutorial->_triggers[TRIGGER_MENU_OPENED]) {
+            SetTutorialTrigger(TUTORIAL_STEP_RUNTIME_MENU, TRIGGER_MENU_CLOSED);
+        }
     } else {
         menu->Show();
+        SetTutorialTrigger(TUTORIAL_STEP_RUNTIME_MENU, TRIGGER_MENU_OPENED);
     }
 }
 
@@ -443,6 +471,7 @@ void ClientShell::OnWorldExit() {
     // The engine removes the smoke system with the world's other local objects.
     _smokeSystem = 0;
     WriteMissionProgress();
+    SetMainMenuState(MAINMENU_SHOW_MENU);
 }
 
 Panel* ClientShell::HudRoot() {
@@ -468,20 +497,26 @@ void ClientShell::SetCompleted(int32_t landscape, uint8_t completed) {
 }
 
 bool ClientShell::TutorialActive() {
-    return false;
+    return _tutorial && _tutorial->_active;
 }
 
 bool ClientShell::TutorialMinimised() {
-    return true;
+    return !_tutorial || _tutorial->_minimised;
 }
 
 // A tutorial page is up: the tutorial shown and not folded away.
 bool ClientShell::TutorialPageUp() {
-    return false;
+    return _tutorial && _tutorial->IsVisible() && !_tutorial->_minimised;
 }
 
-void ClientShell::SetTutorialTrigger(int32_t, int32_t) {
+void ClientShell::SetTutorialTrigger(int32_t step, int32_t trigger) {
+    if (_tutorial) {
+        _tutorial->SetTrigger(step, trigger);
+    }
 }
 
-void ClientShell::SetMainMenuState(int32_t) {
+void ClientShell::SetMainMenuState(int32_t state) {
+    if (_mainMenu) {
+        _mainMenu->_state = uint16_t(state);
+    }
 }

@@ -134,7 +134,6 @@ private:
     bool TutorialPageUp();
     bool TutorialMinimised();
     void NoteTutorialInput(const EdgeScroll& scroll, uint32_t bits);
-    void NoteTutorialPlacement(int32_t id);
     void ToggleRuntimeMenu();
 
     EncyclopediaPanel* _encyclopedia = nullptr;

@@ -8,9 +8,14 @@
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/screens/CashDisplay.h"
 #include "viewdeck/screens/CreditsScreen.h"
+#include "viewdeck/screens/LevelMenu.h"
+#include "viewdeck/screens/LoadDialog.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/screens/MessageLine.h"
 #include "viewdeck/screens/RuntimeMenu.h"
 #include "viewdeck/screens/SelectedItemPanel.h"
+#include "viewdeck/screens/SettingsScreen.h"
+#include "viewdeck/screens/TutorialScreen.h"
 #include "viewdeck/shell/ClientShell.h"
 #include "viewdeck/shell/EdgeScroll.h"
 #include "viewdeck/shell/TutorialSteps.h"
@@ -37,6 +42,9 @@ void ClientShell::OnFrameUpdate() {
         tick->Release();
     }
 
+    if (TutorialActive()) {
+        _tutorial->Update();
+    }
     _cameras.Update();
     SendInputState();
     if (_renderOn) {
@@ -49,13 +57,24 @@ void ClientShell::OnFrameUpdate() {
 
 // The first screen whose update is due, and only that one.
 void ClientShell::UpdateOneScreen() {
-    if (_credits && _credits->ShowPending()) {
+    if (_mainMenu && _mainMenu->_state != 0) {
+        _mainMenu->Update();
+    } else if (_levelMenu && _levelMenu->_refreshPending) {
+        _levelMenu->Refresh();
+    } else if (_credits && _credits->ShowPending()) {
         _credits->Update();
+    } else if (_loadDialog && _loadDialog->IsVisible()) {
+        _loadDialog->Refresh();
+    } else if (_settings && _settings->_refresh) {
+        _settings->Update();
+        LayoutBottomBar();
     }
 }
 
 bool ClientShell::MenuScreenVisible() {
-    return _credits && _credits->IsVisible();
+    return (_mainMenu && _mainMenu->IsVisible()) || (_levelMenu && _levelMenu->IsVisible()) ||
+           (_credits && _credits->IsVisible()) || (_loadDialog && _loadDialog->IsVisible()) ||
+           (_settings && _settings->IsVisible());
 }
 
 void ClientShell::SendInputState() {
@@ -93,7 +112,17 @@ void ClientShell::SendInputState() {
 }
 
 // The tutorial's scrolling and moving pages watch for these.
-void ClientShell::NoteTutorialInput(const EdgeScroll&, uint32_t) {
+void ClientShell::NoteTutorialInput(const EdgeScroll& scroll, uint32_t bits) {
+    const bool scrolled[4] = {scroll._yawStep<0.0f, scroll._yawStep> 0.0f,
+                              scroll._pitchStep<0.0f, scroll._pitchStep> 0.0f};
+    for (int k = 0; k < 4; ++k) {
+        if (scrolled[k]) {
+            SetTutorialTrigger(TUTORIAL_STEP_SCROLL, 1 + k);
+        }
+        if (bits & (1u << k)) {
+            SetTutorialTrigger(TUTORIAL_STEP_MOVE, 5 + k);
+        }
+    }
 }
 
 namespace {
@@ -114,7 +143,9 @@ LTRESULT ClientShell::Render() {
     _cameras.Render();
     g_client->Begin2D();
     g_hudManager.Draw(0);
-    g_hudManager.DrawCursor();
+    if (!_mainMenu || _mainMenu->_state == 0) {
+        g_hudManager.DrawCursor();
+    }
     g_client->End2D();
     CheckStep(g_client->End3D(END3D_CANDRAWCONSOLE), "Error in End3D()\n");
     CheckStep(g_client->FlipScreen(FLIPSCREEN_NORMAL), "Error in FlipScreen()\n");

@@ -9,6 +9,7 @@
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/screens/EncyclopediaPanel.h"
 #include "viewdeck/screens/MessageLine.h"
+#include "viewdeck/screens/TutorialScreen.h"
 #include "viewdeck/shell/ClientShell.h"
 #include "viewdeck/shell/PickRules.h"
 #include "viewdeck/shell/TutorialSteps.h"
@@ -121,7 +122,13 @@ void ClientShell::HandleWorldClick(int x, int y, int button) {
         if (!IsGroundFlat(point)) {
             return;
         }
-        NoteTutorialPlacement(id);
+        if (TutorialActive()) {
+            if (_tutorial->_step == TUTORIAL_STEP_MORE_PIECES) {
+                ++_tutorial->_placements;
+            } else if (id == TRACK_ITEM_FIRST_PIECE) {
+                SetTutorialTrigger(TUTORIAL_STEP_FIRST_PIECE, TRIGGER_FIRST_PIECE);
+            }
+        }
         EngineMessage* message = g_client->CreateMessage();
         message->WriteVector(point);
         message->WriteDWord(uint32_t(id));
@@ -135,11 +142,6 @@ void ClientShell::HandleWorldClick(int x, int y, int button) {
         g_client->SendToServer(message, MSG_BUY_ROLLING_STOCK, 1);
         message->Release();
     }
-}
-
-// The tutorial counts the pieces laid on its track-laying page and watches for the first one.
-void ClientShell::NoteTutorialPlacement(int32_t id) {
-    (void)id;
 }
 
 // --- The HudManager's 3-D callbacks -----------------------------------------------------------

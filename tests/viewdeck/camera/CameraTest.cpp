@@ -6,6 +6,7 @@
 #include "tests/support/GameSession.h"
 #include "viewdeck/camera/CameraIcon.h"
 #include "viewdeck/hud/Panel.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/shell/ClientShell.h"
 
 namespace {
@@ -20,7 +21,15 @@ protected:
     }
 
     void Enter(const char* world = "worlds/flat.dat") {
-        static_cast<ShellServices*>(_shell)->StartLandscape(world);
+        ShellServices* services = _shell;
+        if (MainMenu* menu = services->GetMainMenu()) {
+            _session.Frames(1); // the splash has begun: the interface is shown
+            services->SetMainMenuState(MAINMENU_IDLE);
+            static_cast<WidgetInterface*>(menu)->Hide();
+        }
+        _session.MouseMove(320, 240);
+        services->StartLandscape(world);
+        _session.Frames(1); // the world changes at the next frame boundary
         ASSERT_TRUE(_session.FramesUntilInWorld());
         _session.Frames(2);
     }

@@ -159,6 +159,42 @@ TEST_F(CatalogueTest, DrawsThreeItemsBesideTheNote) {
     EXPECT_GT(CountBright(x0 + 155, y0 + 148, 208, 16, 0x70), 30);
 }
 
+// The game's own pictures: each of the three rows that asks for a description shows its item.
+TEST_F(CatalogueTest, TheShippedPicturesLieInTheirRows) {
+    UseGamePictures();
+    EncyclopediaPanel panel;
+    panel.SetShell(&_shell);
+    std::string text = "TRAIN?0000:TRAIN?0001:TRAIN?0002:TRACK?1000:TRACK?1001:TRACK?1002:TRACK?1003:"
+                       "CAR?0050:CAR?0051:CAR?0052:";
+    panel.LoadCatalog(text.data());
+    for (const char* category : {"Trains", "Tracks", "Misc"}) {
+        panel.SelectCategory(category, 25);
+        int x0 = 0, y0 = 0;
+        panel.GetPosition(&x0, &y0);
+        const std::vector<Widget*>& items = panel.List()->Items();
+        ASSERT_GE(items.size(), 3u) << category;
+        for (int row = 0; row < 3; ++row) {
+            WidgetRect rect;
+            items[size_t(row)]->GetRect(&rect);
+            ASSERT_GT(rect._w, 0) << category << " " << row;
+            const int left = x0 + 23 + rect._x, top = y0 + 53 + rect._y;
+            // Within a pixel or three of the row's zone, and its centre inside it.
+            EXPECT_GE(left, x0 + 23) << category << " " << row;
+            EXPECT_LE(left + rect._w, x0 + 111) << category << " " << row;
+            EXPECT_GE(top, y0 + 56 + 73 * row - 3) << category << " " << row;
+            EXPECT_LE(top + rect._h, y0 + 129 + 73 * row + 3) << category << " " << row;
+            const int cx = left + rect._w / 2, cy = top + rect._h / 2;
+            EXPECT_TRUE(cx > x0 + 24 && cx < x0 + 110 && cy > y0 + 56 + 73 * row && cy < y0 + 129 + 73 * row)
+                << category << " " << row;
+        }
+    }
+    panel.SelectCategory("Tracks", 25);
+    CatalogueHoverFlag = 1;
+    ClearScreen(0x305020);
+    panel.Draw(0);
+    Snapshot("catalogue_shipped");
+}
+
 TEST_F(CatalogueTest, NothingOpensOverTheRuntimeMenu) {
     Widget* menu = new Widget();
     g_hudManager.AddChild(menu, "runtimemenu");
@@ -471,6 +507,10 @@ TEST_F(CatalogueInGame, ChoosingATrackPieceWithTheMouse) {
     _session.Frames(2);
     EXPECT_TRUE(_services->GetSelectedItem()->IsVisible());
     EXPECT_STREQ(_services->GetSelectedItem()->ShownItem(), "1000");
+    // The piece's (green) picture in the frame at the top right.
+    const uint32_t picture = _session.Pixel(640 - 149 + 35 + 10, 52 + 10);
+    EXPECT_GT(int((picture >> 8) & 0xFF), int(picture >> 16) + 40) << std::hex << picture;
+    EXPECT_GT(int((picture >> 8) & 0xFF), int(picture & 0xFF) + 40) << std::hex << picture;
     // The server's description of the piece fills the box.
     EXPECT_EQ(Catalogue()->DescriptionBox()->GetText().rfind("Duravel(r) 10 inch Track Section.", 0), 0u);
     EXPECT_TRUE(Catalogue()->IsVisible());

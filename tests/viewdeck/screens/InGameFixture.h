@@ -13,6 +13,7 @@
 #include "engine/core/ByteMessage.h"
 #include "tests/support/GameSession.h"
 #include "viewdeck/hud/ShellServices.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/shell/ClientShell.h"
 
 class InGameFixture : public ::testing::Test {
@@ -29,6 +30,12 @@ protected:
     // Starts a landscape as the level menu does and lets the world come up, the cursor in the
     // middle of the screen (at an edge it turns the view, and its picture is drawn where it is).
     void Enter(const char* world = "worlds/flat.dat") {
+        // As the player's way through the menus leaves it: the main menu idle and hidden.
+        if (MainMenu* menu = _services->GetMainMenu()) {
+            _session.Frames(1); // the splash has begun: the interface is shown
+            _services->SetMainMenuState(MAINMENU_IDLE);
+            static_cast<WidgetInterface*>(menu)->Hide();
+        }
         _session.MouseMove(320, 240);
         _services->StartLandscape(world);
         ASSERT_TRUE(_session.FramesUntilInWorld()) << "the world did not start";

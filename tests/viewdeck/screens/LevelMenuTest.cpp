@@ -223,9 +223,30 @@ TEST_F(LevelMenuTest, FirstMissionShowsItsFlagsAndFunds) {
     Step(NEXT_X, 1);
     _menus.Click(START_X, START_Y);
     ASSERT_TRUE(_menus.Session().FramesUntilInWorld());
-    _menus.Frames(20);
+    _menus.Frames(5);
     EXPECT_EQ(_menus.Session().Host().Server().CurrentWorldName(), "worlds/mission_01.dat");
     EXPECT_EQ(_menus.LastReportedCash(), 370.0f);
+    // Down towards the board (command 6), then turned left and tilted towards the second flag of
+    // "mission1.txt", at (-205, -406, 93.5).
+    const uint32_t down = _menus.Session().KeyFor(6);
+    _menus.Session().KeyDown(down);
+    _menus.Session().MouseMove(400, 470);
+    _menus.Frames(60);
+    _menus.Session().KeyUp(down);
+    _menus.Session().MouseMove(5, 300);
+    _menus.Frames(55);
+    _menus.Session().MouseMove(400, 5);
+    _menus.Frames(25);
+    _menus.Session().MouseMove(400, 300);
+    _menus.Frames(3);
+    int red = 0;
+    for (int y = 60; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint32_t pixel = _menus.Pixel(x, y);
+            red += (pixel >> 16) > 100 && (pixel >> 8 & 0xFF) < 50 && (pixel & 0xFF) < 50 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 50) << "the red flag stands in the view";
     if (const char* folder = std::getenv("FERROLAN_SCREENSHOTS")) {
         _menus.Session().Screenshot(std::string(folder) + "/mission1.png");
     }

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "tests/support/GameSession.h"
 #include "viewdeck/hud/ShellServices.h"
+#include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/shell/ClientShell.h"
 
 class ShellFixture : public ::testing::Test {
@@ -23,10 +24,21 @@ protected:
     // Starts a landscape as the level menu does and lets the world come up, the cursor in the
     // middle of the screen (at an edge it would turn the view).
     void Enter(const char* world = "worlds/flat.dat") {
+        LeaveMainMenu();
         _session.MouseMove(320, 240);
         _services->StartLandscape(world);
+        _session.Frames(1); // the world changes at the next frame boundary
         ASSERT_TRUE(_session.FramesUntilInWorld()) << "the world did not start";
         _session.Frames(2);
+    }
+
+    // As the player's way through the menus does: the main menu idle and hidden.
+    void LeaveMainMenu() {
+        if (MainMenu* menu = _services->GetMainMenu()) {
+            _session.Frames(1); // the splash has begun: the interface is shown
+            _services->SetMainMenuState(MAINMENU_IDLE);
+            static_cast<WidgetInterface*>(menu)->Hide();
+        }
     }
 
     // A server message to the client, built as the server writes it.
