@@ -1,6 +1,7 @@
 #include "assets/ModelShapes.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -41,6 +42,31 @@ Outline Circle(float cu, float cv, float radius, int sides, float turn) {
 
 Outline Rect(float u0, float v0, float u1, float v1) {
     return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+}
+
+void DropDownwardFaces(ModelFile* model) {
+    std::vector<ModelTriangle> kept;
+    std::vector<uint32_t> index(model->_vertices.size(), UINT32_MAX);
+    std::vector<Vector3> vertices;
+    for (const ModelTriangle& t : model->_triangles) {
+        const Vector3 &a = model->_vertices[t._vertices[0]], &b = model->_vertices[t._vertices[1]],
+                      &c = model->_vertices[t._vertices[2]];
+        const Vector3 normal = (b - a).Cross(c - a) * -1.0f;
+        if (normal.y < -0.999f * normal.Mag()) {
+            continue;
+        }
+        ModelTriangle copy = t;
+        for (uint32_t& v : copy._vertices) {
+            if (index[v] == UINT32_MAX) {
+                index[v] = uint32_t(vertices.size());
+                vertices.push_back(model->_vertices[v]);
+            }
+            v = index[v];
+        }
+        kept.push_back(copy);
+    }
+    model->_triangles = std::move(kept);
+    model->_vertices = std::move(vertices);
 }
 
 uint32_t ModelBuilder::Vertex(const Vector3& p) {

@@ -50,5 +50,9 @@ private:
     ModelFile* _model;
 };
 
+// Drops every face that looks straight down, and the vertices only they used: faces a camera
+// above the ground never sees on a model that stands on the ground or the rails.
+void DropDownwardFaces(ModelFile* model);
+
 // The point of the plane across `axis` at (u, v), `w` along the axis.
 Vector3 AxisPoint(Axis axis, float u, float v, float w);

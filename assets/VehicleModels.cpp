@@ -115,7 +115,7 @@ void Truck(Vehicle& v, float z, int axles) {
     v._b.Box({-WHEEL_FACE + 0.1f, RAIL_TOP + 0.6f, z - reach}, {WHEEL_FACE - 0.1f, FLOOR - 0.6f, z + reach},
              DARK);
     for (int k = 0; k < axles; ++k) {
-        WheelPair(v, z + (float(k) - float(axles - 1) * 0.5f) * spacing, radius, 8, WHEEL);
+        WheelPair(v, z + (float(k) - float(axles - 1) * 0.5f) * spacing, radius, 6, WHEEL);
     }
 }
 
@@ -183,10 +183,9 @@ void Boiler(Vehicle& v, float cabFront, const Vector3& colour, const Vector3& ac
     const float h = v._half, axis = 4.2f, radius = 3.0f;
     v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.15f, -h + 1.6f, -h + 4.6f, 10, DARK, true, false);
     v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -h + 4.6f, cabFront, 10, colour, false, false);
-    // Brass bands round the boiler.
-    for (float z : {-h + 4.7f, (-h + 4.6f + cabFront) * 0.5f}) {
-        v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, z, z + 0.35f, 10, accent, false, false);
-    }
+    // A brass band round the middle of the boiler.
+    const float band = (-h + 4.6f + cabFront) * 0.5f;
+    v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, band, band + 0.35f, 10, accent, false, false);
     const float stack = -h + 3.1f;
     v._b.Prism(Circle(0.0f, stack, 0.85f, 8), Axis::Y, axis + radius - 0.3f, TOP, DARK, false, true, 1.35f,
                0.0f, stack);
@@ -204,7 +203,7 @@ void SteamChassis(Vehicle& v, int drivers, const Vector3& accent) {
     v._b.Box({-5.0f, -1.6f, h - 1.4f}, {5.0f, 0.6f, h - 0.6f}, accent);
     v._b.Box({-2.6f, -2.2f, -h + 1.6f}, {2.6f, 0.6f, h - 1.4f}, DARK);
     for (float side : {-1.0f, 1.0f}) {
-        v._b.Cylinder(Axis::Z, side * 3.9f, -0.4f, 1.0f, -h + 2.4f, -h + 5.6f, 8, DARK);
+        v._b.Cylinder(Axis::Z, side * 3.9f, -0.4f, 1.0f, -h + 2.4f, -h + 5.6f, 6, DARK);
     }
     WheelPair(v, -h + 4.0f, 1.1f, 6, WHEEL);
     const float radius = 1.9f, spacing = 4.1f;
@@ -591,6 +590,7 @@ ModelFile VehicleModel(const RollingStockInfo& info, const VehicleLook& look) {
     ModelBuilder builder(&model);
     Vehicle vehicle{builder, info._length * 0.5f};
     AddShape(vehicle, look);
+    DropDownwardFaces(&model);
     return model;
 }
 

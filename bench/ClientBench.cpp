@@ -62,6 +62,8 @@ BENCHMARK(DrawString100Cached);
 // One interface frame as the client draws it: clear, a 640x480 menu picture at the centre, a
 // half-transparent catalogue panel, tabs, icons, a cash panel, text boxes with their text
 // re-rendered, and the cursor.
+// Argument 1: a 3-D view over the whole screen comes between the clear and the widgets (standing
+// for it here: the screen taken for the view), so the clear is left out.
 void InterfaceFrame20Widgets1024x768(benchmark::State& state) {
     Screen2D screen;
     Graphics2D& g = screen._g;
@@ -100,6 +102,9 @@ void InterfaceFrame20Widgets1024x768(benchmark::State& state) {
     }
     for (auto _ : state) {
         g.FillRect(g.ScreenHandle(), nullptr, 0);
+        if (state.range(0) != 0) {
+            benchmark::DoNotOptimize(g.ScreenUnderView());
+        }
         for (size_t i = 0; i < widgets.size(); ++i) {
             const Widget& w = widgets[i];
             // What the client does for every visible widget each frame.
@@ -121,6 +126,6 @@ void InterfaceFrame20Widgets1024x768(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(InterfaceFrame20Widgets1024x768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InterfaceFrame20Widgets1024x768)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,8 +1,9 @@
 // Laying track through TrackLayout::AddTrack: N straights end to end, each clicked just beyond the
-// free end of the one before. Every placement scans the whole layout (point test, snap, loop
-// closing, linking), so building is quadratic by design. Reported: the time per piece over a
-// whole build, and the time to lay one more piece onto a layout of N - 1. Goal: the 1,000th piece
-// under 50 us.
+// free end of the one before. Reported: the time per piece over a whole build, and the time to lay
+// 100 more pieces onto a layout of N - 1 (per piece); the second argument 1 with the layout's index of where
+// the pieces are, 0 walking the whole list in every search (the floor the index is measured against,
+// quadratic in N). Goals: the N-th piece costs the same at N = 100 and N = 20,000 (within 2x), and
+// 20,000 pieces are laid in under 0.5 s.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "engine/core/WorldFile.h"
 #include "engine/host/ServerHarness.h"
+#include "object/shell/ServerShell.h"
 #include "object/track/TrackLayout.h"
 #include "object/track/TrackPiece.h"
 #include "tests/support/LinkedObjectModule.h"
@@ -28,6 +30,7 @@ public:
         _folder =
             std::filesystem::temp_directory_path() / ("ferrolan_track_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_folder / "Bin");
+        std::filesystem::create_directories(_folder / "Saves");
         HarnessOptions options;
         options._gameFolder = _folder;
         options._linked = LinkedObjectModule();
@@ -40,9 +43,10 @@ public:
     }
 
     // A new world and an empty layout.
-    bool Restart() {
+    bool Restart(bool indexed) {
         _layout = std::make_unique<TrackLayout>();
         _layout->_pieces._ownsPieces = 1;
+        _layout->SetIndexed(indexed);
         WorldFile world;
         world._version = WORLD_FILE_VERSION;
         return _harness->StartWorld(world);
@@ -59,6 +63,7 @@ public:
     }
 
     TrackLayout& Layout() { return *_layout; }
+    ServerHarness& Harness() { return *_harness; }
 
 private:
     std::filesystem::path _folder;
@@ -75,7 +80,7 @@ void LayEndToEnd(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        if (!World().Restart()) {
+        if (!World().Restart(state.range(1) != 0)) {
             state.SkipWithError("no world");
             return;
         }
@@ -90,27 +95,82 @@ void LayEndToEnd(benchmark::State& state) {
                                                                 benchmark::Counter::kInvert);
 }
 
+// The next 100 pieces onto a layout of N - 1, per piece. The layout is laid afresh (untimed) before
+// each round, as a removal would walk the whole list between the timed placements.
 void LayOneMore(benchmark::State& state) {
+    constexpr int MORE = 100;
     const int count = static_cast<int>(state.range(0));
-    if (!World().Restart()) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!World().Restart(state.range(1) != 0)) {
+            state.SkipWithError("no world");
+            return;
+        }
+        for (int i = 0; i + 1 < count; ++i)
+            World().Lay(i);
+        state.ResumeTiming();
+        for (int i = 0; i < MORE; ++i)
+            if (!World().Lay(count - 1 + i)) {
+                state.SkipWithError("a piece was refused");
+                return;
+            }
+    }
+    state.counters["per_piece"] =
+        benchmark::Counter(MORE, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A saved layout of 10,000 straights end to end loaded into an empty layout, as the module loads
+// it (inside one call from the engine). Goal: under 20 ms.
+void LoadLayout10000(benchmark::State& state) {
+    constexpr const char* PATH = "../Saves/bench.sav";
+    ServerHarness& harness = World().Harness();
+    WorldFile world;
+    world._version = WORLD_FILE_VERSION;
+    if (!harness.StartWorld(world)) {
         state.SkipWithError("no world");
         return;
     }
-    for (int i = 0; i + 1 < count; ++i)
-        World().Lay(i);
-    TrackLayout& layout = World().Layout();
-    for (auto _ : state) {
-        if (!World().Lay(count - 1)) {
-            state.SkipWithError("a piece was refused");
-            return;
+    ServerShell& shell = g_serverShell;
+    harness.World().CallModule([&] {
+        shell.ClearLayout();
+        for (int i = 0; i < 10000; ++i) {
+            const Vector3 click = i == 0 ? Vector3() : Vector3(10.0f, 0.0f, -PIECE_LENGTH * (i - 1) - 40.0f);
+            TrackPiece* piece = new TrackStraight10(click);
+            if (!shell._trackLayout.AddTrack(click.x, click.y, click.z, piece))
+                delete piece;
         }
+        shell.SaveLayout(PATH, "bench", 0, 0, 100.0f);
+    });
+    for (auto _ : state) {
         state.PauseTiming();
-        layout.RemoveTrack(layout._pieces._tail->_piece->_object);
+        harness.World().CallModule([&] { shell.ClearLayout(); });
         state.ResumeTiming();
+        harness.World().CallModule([&] { shell.LoadLayout(PATH); });
     }
+    int32_t pieces = 0;
+    for (TrackPiece* p = shell._trackLayout._pieces.First(); p; p = shell._trackLayout._pieces.Next())
+        ++pieces;
+    state.counters["pieces"] = pieces;
+    harness.World().CallModule([&] { shell.ClearLayout(); });
 }
 
 } // namespace
 
-BENCHMARK(LayEndToEnd)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayOneMore)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayEndToEnd)
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({20000, 1})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOneMore)
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({20000, 1})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Iterations(30) // each round lays the whole layout untimed first
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadLayout10000)->Unit(benchmark::kMillisecond);

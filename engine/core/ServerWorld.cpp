@@ -292,8 +292,14 @@ LTRESULT ServerWorld::SetObjectDims(ObjectHandle handle, const Vector3& dims, ui
 }
 
 bool ServerWorld::FindModelDims(const std::string& fileName, Vector3* dims) {
-    std::string key = Resources::Normalise(fileName);
-    if (key.empty() || !_resources)
+    if (!_resources)
+        return false;
+    // Names as given are folded once each: a layout of thousands of pieces names a few models.
+    auto given = _modelDimsByName.find(fileName);
+    if (given == _modelDimsByName.end())
+        given = _modelDimsByName.emplace(fileName, Resources::Normalise(fileName)).first;
+    const std::string& key = given->second;
+    if (key.empty())
         return false;
     auto cached = _modelDims.find(key);
     if (cached == _modelDims.end()) {

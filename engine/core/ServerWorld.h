@@ -265,6 +265,7 @@ private:
     std::vector<QueuedMessage> _toClient;
     std::vector<SoundRequest> _sounds;
     SoundHandle _nextSound = 1;
-    std::unordered_map<std::string, std::optional<Vector3>> _modelDims;
-    std::unordered_map<std::string, LTRESULT> _soundChecks; // files found: readable WAV or not
+    std::unordered_map<std::string, std::optional<Vector3>> _modelDims; // by folded name
+    std::unordered_map<std::string, std::string> _modelDimsByName;      // name as given -> folded
+    std::unordered_map<std::string, LTRESULT> _soundChecks;             // files found: readable WAV or not
 };

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/sdk/Types.h"
+#include "object/track/TrackIndex.h"
 #include "object/track/TrackPieceList.h"
 #include "object/trains/TrainManager.h"
 
@@ -36,6 +38,9 @@ public:
     bool RemoveTrack(ObjectHandle h);
     // Writes the bill of materials to "../html/traintrack.html"; second is not used.
     void WriteTrackReport(int32_t picture, int32_t second);
+    // Whether the searches of AddTrack and AutoLink use the index of where the pieces are (the
+    // default) or walk the whole list; both give the same answers.
+    void SetIndexed(bool indexed) { _indexed = indexed; }
 
     uint8_t _soundsOn = 0;
     TrainManager _trainManager; // the layout's one train
@@ -56,4 +61,17 @@ private:
     void UnlinkFrom(const TrackPiece* piece);
     // Frees every end linked to or from a refused piece.
     void Unlink(TrackPiece* piece);
+
+    // Calls visit(piece) for each laid piece that may stand within reach of (x, z) on both axes, in
+    // laying order, until it returns true; whether one did. Without an index (or memory for it)
+    // every piece is visited.
+    template <class Visit> bool VisitNear(float x, float z, float reach, Visit visit);
+    // Rebuilds the index when the list changed without the layout; false when there is none.
+    bool SyncIndex();
+
+    bool _indexed = true;
+    TrackIndex _index;
+    bool _indexValid = false;
+    uint64_t _indexedChanges = 0; // the list's change count the index was built for
+    std::vector<TrackPiece*> _near;
 };

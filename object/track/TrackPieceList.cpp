@@ -32,6 +32,7 @@ bool TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
     else
         _tail = node;
     _cursor = node;
+    ++_changes;
     return true;
 }
 
@@ -59,6 +60,7 @@ void TrackPieceList::RemoveAtCursor() {
     node->_next = _freeNodes;
     _freeNodes = node;
     _cursor = _head;
+    ++_changes;
 }
 
 void TrackPieceList::Clear() {
@@ -76,6 +78,7 @@ void TrackPieceList::Clear() {
     }
     _tail = nullptr;
     _cursor = nullptr;
+    ++_changes;
 }
 
 TrackPiece* TrackPieceList::SeekIndex(int32_t index) {

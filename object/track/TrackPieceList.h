@@ -50,6 +50,9 @@ public:
     TrackPieceNode* _tail = nullptr;
     TrackPieceNode* _cursor = nullptr;
     TrackPieceNode* _freeNodes = nullptr;
+    // Counts every insertion and removal, so that whoever keeps something about the laid pieces
+    // can tell that the list changed without it.
+    uint64_t _changes = 0;
 
 private:
     TrackPieceList(const TrackPieceList&) = delete;

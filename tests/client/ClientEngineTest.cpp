@@ -162,6 +162,53 @@ TEST_F(EngineFixture, FrameCallsClearAndPresent) {
     EXPECT_FLOAT_EQ(_engine.GetTime(), 1.02f);
 }
 
+// A clear of the whole screen waits for the next use of the screen and is left out when a 3-D
+// view paints every pixel first: whatever follows, each pixel shows what it would have shown.
+TEST_F(EngineFixture, AClearShowsWhereverNothingPaintsOverIt) {
+    constexpr uint32_t RED = 0xFF0000u, SKY = 0x7FB2E5u; // no world: the default sky
+    const struct {
+        const char* _name;
+        bool _camera, _fullscreen;
+        int32_t _left, _top, _right, _bottom;
+        uint32_t _inside, _corner; // pixels (2, 2) and (0, 0) afterwards
+    } cases[] = {
+        {"view over the whole screen", true, true, 0, 0, 0, 0, SKY, SKY},
+        {"view rectangle as large as the screen", true, false, 0, 0, 8, 8, SKY, SKY},
+        {"view over part of the screen", true, false, 1, 1, 8, 8, SKY, RED},
+        {"no view drawn", false, false, 0, 0, 0, 0, RED, RED},
+    };
+    RenderModeRecord mode{8, 8, 32, 1};
+    _engine.ApplyRenderMode(&mode);
+    const ColorHandle red = _engine.CreateColor(1, 0, 0, 0), blue = _engine.CreateColor(0, 0, 1, 0);
+    ObjectCreateRecord record{};
+    ResetCreateRecord(&record);
+    record._objectType = OBJTYPE_CAMERA;
+    const ObjectHandle camera = _engine.CreateLocalObject(&record);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c._name);
+        _engine.FillRect(_engine.Graphics().ScreenHandle(), nullptr, blue); // the frame before
+        _engine.SetCameraRect(camera, c._fullscreen ? 1 : 0, c._left, c._top, c._right, c._bottom);
+        ASSERT_EQ(_engine.ClearScreen(nullptr, CLEARSCREEN_COLOUR, red), LT_OK);
+        if (c._camera) {
+            ASSERT_EQ(_engine.RenderCamera(camera), LT_OK);
+        }
+        EXPECT_EQ(_engine.Graphics().Screen()->Pixel(2, 2), c._inside);
+        EXPECT_EQ(_engine.Graphics().Screen()->Pixel(0, 0), c._corner);
+    }
+    // 2-D drawing onto the screen after a clear draws over the cleared screen.
+    const SurfaceHandle dot = _engine.CreateSurface(1, 1);
+    _engine.FillRect(dot, nullptr, blue);
+    _engine.ClearScreen(nullptr, CLEARSCREEN_COLOUR, red);
+    _engine.DrawSurface(_engine.Graphics().ScreenHandle(), dot, nullptr, 3, 3);
+    EXPECT_EQ(_engine.Graphics().Screen()->Pixel(3, 3), 0x0000FFu);
+    EXPECT_EQ(_engine.Graphics().Screen()->Pixel(4, 4), RED);
+    // A new display mode starts black, whatever clear was waiting.
+    _engine.ClearScreen(nullptr, CLEARSCREEN_COLOUR, red);
+    RenderModeRecord larger{16, 16, 32, 1};
+    _engine.ApplyRenderMode(&larger);
+    EXPECT_EQ(_engine.Graphics().Screen()->Pixel(4, 4), 0u);
+}
+
 TEST_F(EngineFixture, ObjectsOfTheServerCannotBeMovedOrRemovedByTheClient) {
     Vector3 position{1, 2, 3};
     EXPECT_NE(_engine.GetObjectPos(77, &position), LT_OK);

@@ -95,6 +95,7 @@ const char* const TEXTURES[] = {
     "textures/accessories/CrossingSign3.dtx",
     "textures/accessories/Cactus5.dtx",
     "textures/accessories/WaterTower2.dtx",
+    "textures/terrain/grass.dtx", // the ground is plain without a word when it is missing
 };
 
 TEST(GeneratedAssets, EveryModelTheServerNamesParsesWithAPositiveBox) {

@@ -146,7 +146,13 @@ LTRESULT ClientEngine::RenderCamera(ObjectHandle camera) {
     _world3D.SetFarZ(_consoleCommands.Float("FarZ"));
     const float threads = _consoleCommands.Float("RenderThreads"); // 0 when unset: one per core
     _world3D.SetRenderThreads(std::isfinite(threads) ? int32_t(std::clamp(threads, 0.0f, 256.0f)) : 0);
-    return _world3D.RenderCamera(camera, *_graphics.Screen());
+    uint32_t width = 0, height = 0;
+    _graphics.GetDims(_graphics.ScreenHandle(), &width, &height);
+    // A view over the whole screen paints every pixel: a clear before it need not be done.
+    Surface* screen = _world3D.CoversScreen(camera, int32_t(width), int32_t(height))
+                          ? _graphics.ScreenUnderView()
+                          : _graphics.Screen();
+    return _world3D.RenderCamera(camera, *screen);
 }
 
 LTRESULT ClientEngine::Begin2D() {

@@ -17,8 +17,24 @@ Graphics2D::Graphics2D(ResourceReader reader, ProblemSink problems)
     _screen = _surfaces.Add(Surface());
 }
 
+Surface* Graphics2D::Get(SurfaceHandle surface) {
+    Surface* found = _surfaces.Find(surface);
+    if (found && surface == _screen && _fillPending) {
+        _fillPending = false;
+        found->Fill(nullptr, _pendingPixel);
+    }
+    return found;
+}
+
+Surface* Graphics2D::ScreenUnderView() {
+    _fillPending = false;
+    return _surfaces.Find(_screen);
+}
+
 void Graphics2D::ResizeScreen(int32_t width, int32_t height) {
-    if (Surface* screen = Screen(); screen && (screen->Width() != width || screen->Height() != height)) {
+    Surface* screen = _surfaces.Find(_screen);
+    if (screen && (screen->Width() != width || screen->Height() != height)) {
+        _fillPending = false; // the new size starts black
         screen->Resize(width, height);
     }
 }
@@ -98,7 +114,12 @@ LTRESULT Graphics2D::SetAlpha(SurfaceHandle surface, float alpha) {
 }
 
 LTRESULT Graphics2D::FillRect(SurfaceHandle surface, const SurfaceRect* rect, ColorHandle colour) {
-    Surface* found = _surfaces.Find(surface);
+    if (surface == _screen && !rect) {
+        _fillPending = true;
+        _pendingPixel = ColourPixel(colour);
+        return LT_OK;
+    }
+    Surface* found = Get(surface);
     if (!found) {
         return LT_INVALIDPARAMS;
     }
@@ -108,8 +129,8 @@ LTRESULT Graphics2D::FillRect(SurfaceHandle surface, const SurfaceRect* rect, Co
 
 LTRESULT Graphics2D::DrawPlain(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
                                int32_t y) {
-    Surface* to = _surfaces.Find(dst);
-    const Surface* from = _surfaces.Find(src);
+    Surface* to = Get(dst);
+    const Surface* from = Get(src);
     if (!to || !from) {
         return LT_INVALIDPARAMS;
     }
@@ -119,8 +140,8 @@ LTRESULT Graphics2D::DrawPlain(SurfaceHandle dst, SurfaceHandle src, const Surfa
 
 LTRESULT Graphics2D::DrawKeyed(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
                                int32_t y, ColorHandle key) {
-    Surface* to = _surfaces.Find(dst);
-    const Surface* from = _surfaces.Find(src);
+    Surface* to = Get(dst);
+    const Surface* from = Get(src);
     if (!to || !from) {
         return LT_INVALIDPARAMS;
     }
@@ -130,8 +151,8 @@ LTRESULT Graphics2D::DrawKeyed(SurfaceHandle dst, SurfaceHandle src, const Surfa
 
 LTRESULT Graphics2D::DrawSolid(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x,
                                int32_t y, ColorHandle key, ColorHandle fill) {
-    Surface* to = _surfaces.Find(dst);
-    const Surface* from = _surfaces.Find(src);
+    Surface* to = Get(dst);
+    const Surface* from = Get(src);
     if (!to || !from) {
         return LT_INVALIDPARAMS;
     }
@@ -193,7 +214,7 @@ LTRESULT Graphics2D::GetStringDims(FontHandle font, StringHandle string, int32_t
 
 LTRESULT Graphics2D::DrawString(SurfaceHandle dst, FontHandle font, StringHandle string,
                                 const SurfaceRect* rect, ColorHandle text, ColorHandle background) {
-    Surface* to = _surfaces.Find(dst);
+    Surface* to = Get(dst);
     Font* found = _fonts.Find(font);
     const std::string* chars = _strings.Find(string);
     if (!to || !found || !chars) {

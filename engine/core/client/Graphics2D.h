@@ -23,8 +23,13 @@ public:
     Graphics2D(ResourceReader reader, ProblemSink problems);
 
     // The back buffer: one surface whose size follows the display mode; its handle never changes.
+    // A fill of the whole screen is kept pending until the screen is next drawn on or read, and
+    // dropped when a 3-D view covering the whole screen is drawn first (ScreenUnderView): that view
+    // paints every pixel anyway. Screen() and FindSurface() hand out the screen with the fill done.
     SurfaceHandle ScreenHandle() const { return _screen; }
-    Surface* Screen() { return _surfaces.Find(_screen); }
+    Surface* Screen() { return Get(_screen); }
+    // The screen for a 3-D view that paints all of it: a pending fill is not needed any more.
+    Surface* ScreenUnderView();
     void ResizeScreen(int32_t width, int32_t height);
 
     SurfaceHandle CreateSurface(int32_t width, int32_t height);
@@ -41,7 +46,7 @@ public:
                        ColorHandle key);
     LTRESULT DrawSolid(SurfaceHandle dst, SurfaceHandle src, const SurfaceRect* srcRect, int32_t x, int32_t y,
                        ColorHandle key, ColorHandle fill);
-    Surface* FindSurface(SurfaceHandle surface) { return _surfaces.Find(surface); }
+    Surface* FindSurface(SurfaceHandle surface) { return Get(surface); }
 
     ColorHandle CreateColor(float r, float g, float b, uint8_t transparent);
     LTRESULT DeleteColor(ColorHandle colour);
@@ -65,8 +70,13 @@ private:
         bool _underline;
     };
 
+    // The surface, with the screen's pending fill done first when it is the screen.
+    Surface* Get(SurfaceHandle surface);
+
     ResourceReader _reader;
     ProblemSink _problems;
+    bool _fillPending = false;
+    uint32_t _pendingPixel = 0;
     HandleTable<Surface> _surfaces;
     HandleTable<uint32_t> _colours;
     HandleTable<Font> _fonts;

@@ -94,6 +94,8 @@ public:
     }
     // Draws the world as the camera sees it into its rectangle of the screen.
     LTRESULT RenderCamera(ObjectHandle camera, Surface& screen);
+    // Whether RenderCamera of this camera paints every pixel of a screen of this size.
+    bool CoversScreen(ObjectHandle camera, int32_t width, int32_t height) const;
     const Renderer& LastFrame() const { return _renderer; }
     // How many threads draw a frame: 0 (the default) one per core. The picture is the same for
     // every count.
