@@ -42,7 +42,8 @@ std::vector<const EngineObject*> ServerObjectsOfClass(GameSession& session, cons
 
 std::vector<ObjectHandle> LayScene(GameSession& session, const SceneLayout& layout) {
     for (int i = 0; i < layout._lineLength; ++i) {
-        PlacePiece(session, Vector3(0.0f, 0.0f, (float(i) - float(layout._lineLength) * 0.5f) * PIECE_STEP));
+        const float z = (float(i) - float(layout._lineLength) * 0.5f) * PIECE_STEP + layout._lineOffsetZ;
+        PlacePiece(session, Vector3(0.0f, 0.0f, z));
         session.Frames(1);
     }
     for (int i = 0; i < layout._loosePieces; ++i) {

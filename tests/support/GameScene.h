@@ -10,13 +10,14 @@
 #include "tests/support/GameSession.h"
 
 struct SceneLayout {
-    int _lineLength = 30;    // pieces in the line the train runs on
-    int _loosePieces = 0;    // more pieces laid apart, in rows beside the line
-    uint32_t _engine = 0;    // the engine bought on the first piece (0 = Velloran Engine, which smokes)
-    int _cars = 0;           // cars behind it: the one its engine wants first, then the others
-    uint32_t _firstCar = 51; // Velloran Coal, which must follow the Velloran Engine
-    uint32_t _car = 50;      // Velloran Coach
-    int _faster = 0;         // faster commands given afterwards
+    int _lineLength = 30;      // pieces in the line the train runs on
+    float _lineOffsetZ = 0.0f; // where along z the line's middle lies
+    int _loosePieces = 0;      // more pieces laid apart, in rows beside the line
+    uint32_t _engine = 0;      // the engine bought on the first piece (0 = Velloran Engine, which smokes)
+    int _cars = 0;             // cars behind it: the one its engine wants first, then the others
+    uint32_t _firstCar = 51;   // Velloran Coal, which must follow the Velloran Engine
+    uint32_t _car = 50;        // Velloran Coach
+    int _faster = 0;           // faster commands given afterwards
 };
 
 // Lays the scene in the running world; the handles of the pieces laid, in the order laid.

@@ -482,6 +482,34 @@ TEST_F(CatalogueInGame, TheServersReplyFillsAllThreeLists) {
     EXPECT_EQ(Catalogue()->Items(CATALOG_CARS).size(), 19u);
 }
 
+// Replies the server never sends reach the module as they stand: the announced length bounds
+// what is read, and what is read builds the items it holds.
+TEST_F(CatalogueInGame, DamagedRepliesBuildWhatTheyHold) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    const std::string longName(CATALOG_NAME_MAX + 1, '1');
+    const struct {
+        const char* what;
+        uint32_t length;
+        std::string text;
+        size_t added;
+    } cases[] = {
+        {"cut by its length", 11, "TRAIN?0000:TRACK?1000:", 1},
+        {"shorter than announced, no separator", 300, "TRACK?1001", 1},
+        {"announced empty", 0, "CAR?0050:", 0},
+        {"no question marks", 14, "TRAIN0000:CAR:", 0},
+        {"a name too long", 50, "TRACK?" + longName + ":", 0},
+    };
+    for (const auto& c : cases) {
+        const size_t before = Catalogue()->AllItems().size();
+        ByteMessage message;
+        message.WriteWord(c.length);
+        message.WriteString(c.text.c_str());
+        ByteMessage incoming(message.Bytes());
+        _engineShell->OnServerMessage(MSG_CATALOGUE, &incoming);
+        EXPECT_EQ(Catalogue()->AllItems().size() - before, c.added) << c.what;
+    }
+}
+
 TEST_F(CatalogueInGame, ChoosingATrackPieceWithTheMouse) {
     ASSERT_NO_FATAL_FAILURE(Enter());
     // Over the track tab at the bottom left: the track list opens above it.
