@@ -43,7 +43,7 @@ TextureFile Grass() {
         for (uint32_t x = 0; x < GRASS_SIZE; ++x) {
             // Broad patches of drier grass, and finer changes of brightness.
             const float patch = std::fmin(1.0f, std::fmax(0.0f, TilingNoise(x, z, 4, 11) * 1.6f - 0.45f));
-            const float shade = 0.90f + 0.12f * TilingNoise(x, z, 8, 23) + 0.06f * TilingNoise(x, z, 16, 37);
+            const float shade = 0.85f + 0.18f * TilingNoise(x, z, 8, 23) + 0.08f * TilingNoise(x, z, 16, 37);
             uint32_t pixel = 0xFF000000u;
             for (int k = 0; k < 3; ++k) {
                 const float c = (lush[k] + (dry[k] - lush[k]) * patch) * shade;

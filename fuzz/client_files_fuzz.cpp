@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/client/CommandBindings.h"
+#include "engine/host/program/InputScript.h"
 #include "engine/media/Pcx.h"
 #include "engine/media/Wav.h"
-#include "engine/host/program/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (shell._freeBuild ||
             std::strncmp(shell._navFlagFile, NAVFLAG_FILE_PREFIX, std::strlen(NAVFLAG_FILE_PREFIX)) != 0 ||
             line[std::strspn(line, " \t")] == '\0' ||
-            line[std::strspn(line, " \t") + std::strspn(line + std::strspn(line, " \t"), "0123456789")] != '\0') {
+            line[std::strspn(line, " \t") + std::strspn(line + std::strspn(line, " \t"), "0123456789")] !=
+                '\0') {
             std::abort();
         }
     }

@@ -5,8 +5,8 @@
 #include "platform/src/Records.h"
 #include "platform/src/State.h"
 
-#include "engine/media/Wav.h"
 #include "engine/media/RegularFile.h"
+#include "engine/media/Wav.h"
 
 #include <SDL.h>
 

@@ -123,11 +123,11 @@ TEST_F(ConsoleFixture, UnusableModeValuesFallBackToTheDefaults) {
         float _kept;
     };
     const Case cases[] = {
-        {"screenwidth nan", "screenwidth", 640},  {"screenwidth wide", "screenwidth", 640},
-        {"screenwidth 0", "screenwidth", 640},    {"screenwidth 100000", "screenwidth", 640},
+        {"screenwidth nan", "screenwidth", 640},   {"screenwidth wide", "screenwidth", 640},
+        {"screenwidth 0", "screenwidth", 640},     {"screenwidth 100000", "screenwidth", 640},
         {"screenwidth 800.5", "screenwidth", 640}, {"screenheight -480", "screenheight", 480},
         {"screenheight inf", "screenheight", 480}, {"bitdepth 33", "bitdepth", 32},
-        {"bitdepth deep", "bitdepth", 32},        {"screenwidth 1024", "screenwidth", 1024},
+        {"bitdepth deep", "bitdepth", 32},         {"screenwidth 1024", "screenwidth", 1024},
         {"bitdepth 16", "bitdepth", 16},
     };
     const fs::path file = _dir / "mode.cfg";
@@ -141,7 +141,8 @@ TEST_F(ConsoleFixture, UnusableModeValuesFallBackToTheDefaults) {
         const bool replaced = c._kept == 640 || c._kept == 480 || c._kept == 32;
         ASSERT_EQ(engine.Lines().size(), replaced ? 1u : 0u);
         if (replaced) {
-            EXPECT_NE(engine.Lines()[0].find("is not a usable value"), std::string::npos) << engine.Lines()[0];
+            EXPECT_NE(engine.Lines()[0].find("is not a usable value"), std::string::npos)
+                << engine.Lines()[0];
         }
         ASSERT_TRUE(console.Save(file));
         Console again;

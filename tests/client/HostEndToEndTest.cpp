@@ -8,9 +8,9 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "engine/host/program/PngFile.h"
 #include "engine/media/Pcx.h"
 #include "engine/media/Wav.h"
-#include "engine/host/program/PngFile.h"
 #include "tests/support/TempGameFolder.h"
 
 namespace {

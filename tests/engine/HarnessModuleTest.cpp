@@ -150,7 +150,8 @@ TEST_F(HarnessTest, MissingOrMalformedWorldsAreRefused) {
     _game.Write("Data/Data.rez/worlds/nohills.dat",
                 "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills roughness 3\nend\n");
     EXPECT_FALSE(harness.StartWorld("worlds/nohills.dat"));
-    EXPECT_EQ(harness.LastError(), "worlds/nohills.dat: line 5: unknown or out-of-range generator parameter 'roughness'");
+    EXPECT_EQ(harness.LastError(),
+              "worlds/nohills.dat: line 5: unknown or out-of-range generator parameter 'roughness'");
     EXPECT_FALSE(harness.Running());
 }
 

@@ -50,8 +50,8 @@ TEST(WorldFile, FlatTerrainWithoutHeightsAndAGeneratorAreKept) {
         << error;
     EXPECT_EQ(world._terrain._heights, (std::vector<float>{0, 0, 0, 0}));
     ASSERT_TRUE(ParseWorldFile(
-        "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills seed 7 roughness 0.5\nend\n", &world,
-        &error))
+        "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\ngenerator hills seed 7 roughness 0.5\nend\n",
+        &world, &error))
         << error;
     EXPECT_EQ(world._terrain._generator, "hills");
     ASSERT_EQ(world._terrain._generatorParameters.size(), 2u);
@@ -77,7 +77,8 @@ TEST(WorldFile, MalformedInputIsRefusedWithTheLine) {
         {"ferrolan-world 1\nterrain\nsize 2.5 2\nend\n", "size must be whole numbers"},
         {"ferrolan-world 1\nterrain\nsize 5000 5000\nend\n", "size must be whole numbers"},
         {"ferrolan-world 1\nterrain\nsize 1026 2\nspacing 1\ngenerator hills\nend\n", "from 2 to 1025"},
-        {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator dunes\nend\n", "line 5: unknown terrain generator 'dunes'"},
+        {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator dunes\nend\n",
+         "line 5: unknown terrain generator 'dunes'"},
         {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator hills scale 0\nend\n",
          "line 5: unknown or out-of-range generator parameter 'scale'"},
         {"ferrolan-world 1\nterrain\nsize 2 2\nspacing 1\ngenerator hills seed 1e30\nend\n",

@@ -1,5 +1,5 @@
-// The ground's look: grass takes one texel of the ground texture per grid point, boards are one
-// even green, and each board has a wooden edge that is drawn but never picked.
+// The ground's look: grass takes one texel of the ground texture per grid point, boards are an
+// evener green, and each board has a wooden edge that is drawn but never picked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,11 +80,8 @@ TEST_F(GroundTest, GrassTakesTheTextureAndBoardsAreEvener) {
     const int off = Green(At({-30, 0, 0})) - Green(At({-30, 0, 10}));
     const int on = Green(At({0, 0, 0})) - Green(At({0, 0, 10}));
     EXPECT_GT(off, 80) << "the two texels";
-    EXPECT_EQ(on, 0) << "a board is one even green";
-    // Its green is the texture's mean, warmed: between the two texels.
-    const int board = Green(At({0, 0, 0}));
-    EXPECT_LT(board, Green(At({-30, 0, 0})));
-    EXPECT_GT(board, Green(At({-30, 0, 10})));
+    EXPECT_GT(on, 0) << "the board's grass varies too";
+    EXPECT_LT(on, off * 6 / 10) << "but a board evens it out";
     EXPECT_TRUE(_problems.empty());
 }
 

@@ -136,7 +136,8 @@ TEST_F(GameFolderTest, FifosInPlaceOfFilesAreNotWaitedFor) {
              LayoutFileData data;
              EXPECT_FALSE(ReadLayoutFile("../Saves/fifo.sav", &data));
          }},
-        {"../scripts/script.txt", [](ServerShell&) { EXPECT_NE(ScriptDatabase().Load("../scripts/script.txt"), 0); }},
+        {"../scripts/script.txt",
+         [](ServerShell&) { EXPECT_NE(ScriptDatabase().Load("../scripts/script.txt"), 0); }},
         {"../scripts/mission.log", [](ServerShell& shell) { shell.ReadMissionLog(); }},
         {"../scripts/mission3.txt",
          [](ServerShell& shell) {

@@ -75,13 +75,13 @@ TrackPiece* LoopPlanner::Extend(TrackPiece* from, int end, int32_t type) {
     // Just past the free end, where the player clicks; further out or to the side when another
     // piece's square or end is in the way.
     for (float along : {20.0f, 12.0f, 6.0f, 26.0f})
-        for (float across : {0.0f, 10.0f, -10.0f, 20.0f, -20.0f}) {
+        for (float across : {0.0f, 10.0f, -10.0f, 20.0f, -20.0f, 14.0f, -14.0f, 24.0f, -24.0f}) {
             Vector3 point = target + out * along + side * across;
             point.y = _groundY;
             const TrackPiece* first = nullptr;
             int firstEnd = 0;
             if (InsideAnyPiece(point) || !FirstEndInReach(point, &first, &firstEnd) || first != from ||
-                firstEnd != end)
+                firstEnd != end || (_filter && !_filter(point)))
                 continue;
             std::unique_ptr<TrackPiece> piece(MakeTrackPiece(type, point));
             piece->AttachFirstEnd(*from, end);

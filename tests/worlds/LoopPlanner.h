@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     // Pieces one after another, each onto end 1 of the one before; the last one laid.
     TrackPiece* ExtendRun(TrackPiece* from, int end, int32_t type, int count);
 
+    // A further test that every click point must pass (a player's client also refuses points over
+    // laid pieces); points that fail it are passed over for the next place near the end.
+    using ClickFilter = std::function<bool(const Vector3& point)>;
+    void SetClickFilter(ClickFilter filter) { _filter = std::move(filter); }
+    const std::vector<std::unique_ptr<TrackPiece>>& Pieces() const { return _pieces; }
+
     const std::vector<TrackClick>& Clicks() const { return _clicks; }
     bool Closed() const; // every end of every piece is linked
     const std::string& Error() const { return _error; }
@@ -49,6 +56,7 @@ private:
     std::vector<std::unique_ptr<TrackPiece>> _pieces;
     std::vector<TrackClick> _clicks;
     std::string _error;
+    ClickFilter _filter;
 };
 
 // The loop the mission test lays: a rounded rectangle centred on the origin. Each long side is a

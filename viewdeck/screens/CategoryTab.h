@@ -17,6 +17,7 @@ public:
     void Draw(SurfaceHandle target) override;
 
     const std::string& Category() const { return _category; }
+    ShellServices* Shell() const { return _shell; }
 
 private:
     std::string _category;

@@ -17,8 +17,9 @@ const Vector3 ROCK{0.52f, 0.47f, 0.40f};
 // The ground's colours, one texel per grid point and repeated over the field, when the
 // resources have this texture; plain grass without it.
 const char* const GROUND_TEXTURE = "textures/terrain/grass.dtx";
-// Boards are one even, warmer green, like a mat laid over the land: the texture's mean colour,
-// warmed. (Even colour also lets the board's flat triangles take the renderer's flat fill.)
+// Boards are a more even, warmer green than the land round them, like a mat laid over it: the
+// texel drawn half way to the texture's mean colour, then warmed.
+constexpr float BOARD_EVENNESS = 0.5f;
 const Vector3 BOARD_WARMTH{1.08f, 1.05f, 0.88f};
 // The wooden edge round each board: a strip over the board's border and a face down its side.
 const Vector3 BOARD_EDGE{0.40f, 0.26f, 0.14f};
@@ -322,7 +323,7 @@ bool ClientWorld::ReadGroundTexture(TextureFile* texture) const {
            texture->_width > 0 && texture->_height > 0;
 }
 
-// Lit colours per grid point (the ground texture's grass, one even green on the boards, turning to rock
+// Lit colours per grid point (the ground texture's grass, evener on the boards, turning to rock
 // on steep ground), the boards' edges and the blocks of cells that are culled as one.
 void ClientWorld::PrepareTerrain() {
     const int sx = _terrain.SizeX(), sz = _terrain.SizeZ();
@@ -355,7 +356,8 @@ void ClientWorld::PrepareTerrain() {
             const float steep = std::clamp((0.95f - normal.y) * 5.0f, 0.0f, 1.0f);
             Vector3 grass = textured ? texel(i, j) : GRASS;
             if (_terrain.OnBoard(i, j)) {
-                grass = {mean.x * BOARD_WARMTH.x, mean.y * BOARD_WARMTH.y, mean.z * BOARD_WARMTH.z};
+                grass = grass + (mean - grass) * BOARD_EVENNESS;
+                grass = {grass.x * BOARD_WARMTH.x, grass.y * BOARD_WARMTH.y, grass.z * BOARD_WARMTH.z};
             }
             const Vector3 colour = grass + (ROCK - grass) * steep;
             const float k = Lighting(normal, light) * 255.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/viewdeck/screens/InGameFixture.h"
 #include "tests/viewdeck/screens/ScreenFixture.h"
 #include "viewdeck/screens/CashDisplay.h"
 
@@ -92,6 +93,37 @@ TEST_F(CashDisplayTest, HiddenUnderTheMenusButStillUpdated) {
     EXPECT_EQ(_cash->CashTextBox()->GetText(), "$12.50");
     g_hudManager.RemoveAllChildren();
     delete credits;
+}
+
+} // namespace
+
+namespace {
+
+class CashInGame : public InGameFixture {};
+
+// The shell's cash at the bottom right of the game. The text is refreshed last in a frame, so the
+// frame after shows it.
+TEST_F(CashInGame, TheAmountIsWrittenAtTheBottomRight) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NE(_services->GetCashDisplay(), nullptr);
+    const struct {
+        float cash;
+        const char* text;
+    } cases[] = {{12.5f, "$12.50"}, {99999.0f, "$99999.00"}, {999999.0f, "$999999.00"}};
+    for (const auto& c : cases) {
+        _services->SetCash(c.cash);
+        _session.Frames(2);
+        EXPECT_EQ(_services->GetCashDisplay()->CashTextBox()->GetText(), c.text);
+        // Drawn at half alpha: white letters come out light grey, inside the display's box.
+        EXPECT_GT(CountBright(640 - 110, 480 - 35, 100, 25, 0x70), 60) << c.text;
+    }
+    // A huge amount (from a layout file) is written in full.
+    _services->SetCash(123456789.0f);
+    _session.Frames(2);
+    EXPECT_EQ(_services->GetCashDisplay()->CashTextBox()->GetText(), "$123456792.00");
+    _services->SetCash(12.5f);
+    _session.Frames(2);
+    Snapshot("game_cash");
 }
 
 } // namespace

@@ -80,7 +80,7 @@ public:
             hud("Tutorials/Tutorial_" + std::to_string(page) + ".pcx",
                 Picture(PAGE_W, PAGE_H, PageColour(page)));
         }
-        hud("tabtut.pcx", Picture(40, 20, TUTORIAL_TAB));
+        hud("tabtut.pcx", Picture(90, 20, TUTORIAL_TAB));
     }
 
     GameSession& Session() { return _session; }
