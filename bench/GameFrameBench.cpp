@@ -44,7 +44,7 @@ struct Scene {
         layout._lineLength = 40;
         layout._loosePieces = 60;
         layout._cars = 9;
-        layout._faster = 2;
+        layout._faster = 1; // slow enough to smoke along the line for the whole run
         _pieces = LayScene(_session, layout);
         _session.Frames(20);
         _ready = _pieces.size() >= 100 && ServerObjectsOfClass(_session, "LTTrainObj").size() >= 10;

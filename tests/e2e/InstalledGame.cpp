@@ -8,6 +8,8 @@
 
 #include "engine/host/program/PngFile.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 std::string Quoted(const std::string& text) {
@@ -42,6 +44,20 @@ InstalledGame::InstalledGame() {
 }
 
 InstalledGame::~InstalledGame() {
+    // FERROLAN_E2E_SHOTS names a folder that keeps each play-through's screenshots in a folder of
+    // the test's name (the README shows them; scripts/play names them).
+    if (const char* shots = std::getenv("FERROLAN_E2E_SHOTS"); shots && *shots && !_root.empty()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path folder = std::filesystem::path(shots) / (test ? test->name() : "play");
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        for (const auto& entry : std::filesystem::directory_iterator(_root / "Bin", ignored)) {
+            if (entry.path().extension() == ".png") {
+                std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
+            }
+        }
+    }
     if (!_root.empty() && !std::getenv("FERROLAN_KEEP_E2E")) {
         std::error_code ignored;
         std::filesystem::remove_all(_root, ignored);

@@ -1,7 +1,8 @@
 // The game as a player has it: the build's game folder installed with `cmake --install` into a
 // throw-away folder, and the real host program run in its Bin folder, headless, driven by an input
 // script. Nothing reaches into the modules: a play-through sees only the screenshots and the files
-// the game writes.
+// the game writes. The folder goes with the object (FERROLAN_KEEP_E2E keeps it; FERROLAN_E2E_SHOTS
+// names a folder that receives its screenshots).
 #pragma once
 
 #include <filesystem>
