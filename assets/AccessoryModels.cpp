@@ -321,9 +321,11 @@ void Build(ModelBuilder& b, const AccessoryModel& m) {
 }
 
 const AccessoryModel* FindModel(const std::string& file) {
-    for (const AccessoryModel& model : ACCESSORY_MODELS)
-        if (file == model._file)
+    for (const AccessoryModel& model : ACCESSORY_MODELS) {
+        if (file == model._file) {
             return &model;
+        }
+    }
     return nullptr;
 }
 
@@ -343,24 +345,33 @@ TextureFile SkinFor(const std::string& name) {
                             uint8_t(std::clamp(g + shift * step, 0, 255)),
                             uint8_t(std::clamp(b + shift * step / 2, 0, 255)));
     };
-    if (has("Cactus"))
+    if (has("Cactus")) {
         return tone(95, 150, 80, 8);
-    if (has("Pine"))
+    }
+    if (has("Pine")) {
         return PlainTexture(40, 95, 55);
-    if (has("Bush") || has("Shrub"))
+    }
+    if (has("Bush") || has("Shrub")) {
         return tone(70, 135, 55, 9);
-    if (has("Tree"))
+    }
+    if (has("Tree")) {
         return tone(75, 145, 55, 10);
-    if (has("Farm"))
+    }
+    if (has("Farm")) {
         return tone(165, 60, 42, 8);
-    if (has("Crossing") || has("Signal"))
+    }
+    if (has("Crossing") || has("Signal")) {
         return PlainTexture(220, 220, 220);
-    if (has("WaterTower"))
+    }
+    if (has("WaterTower")) {
         return number == 2 ? PlainTexture(150, 105, 65) : PlainTexture(150, 150, 158);
-    if (has("House"))
+    }
+    if (has("House")) {
         return tone(215, 190, 150, 14);
-    if (has("Station"))
+    }
+    if (has("Station")) {
         return PlainTexture(200, 165, 120);
+    }
     return PlainTexture(195, 120, 90); // the post office, in brick
 }
 
@@ -370,9 +381,11 @@ void WriteAccessoryModels(AssetWriter& writer) {
     for (int32_t id = ACCESSORY_TYPE_FIRST; id <= ACCESSORY_TYPE_LAST; ++id) {
         const AccessoryTypeInfo& type = *FindAccessoryType(id);
         models.insert(type._model);
-        for (const char* skin : type._skins)
-            if (skin)
+        for (const char* skin : type._skins) {
+            if (skin) {
                 skins.insert(skin);
+            }
+        }
     }
     for (const std::string& file : models) {
         if (const AccessoryModel* shape = FindModel(file)) {
@@ -381,11 +394,13 @@ void WriteAccessoryModels(AssetWriter& writer) {
             ModelBuilder builder(&model);
             Build(builder, *shape);
             writer.Model(file, model);
-        } else
+        } else {
             std::fprintf(stderr, "assets: no accessory shape for %s\n", file.c_str());
+        }
     }
-    for (const std::string& skin : skins)
+    for (const std::string& skin : skins) {
         writer.Texture(skin, SkinFor(skin));
+    }
 }
 
 } // namespace

@@ -32,8 +32,9 @@ void AssetWriter::Write(const std::string& name, const std::string& bytes) {
     std::ifstream existing(path, std::ios::binary);
     if (existing) {
         std::string old((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
-        if (old == bytes)
+        if (old == bytes) {
             return;
+        }
     }
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
@@ -71,9 +72,10 @@ void AssetWriter::Sound(const std::string& name, const std::vector<int16_t>& sam
 
 void AddBox(ModelFile* model, const Vector3& c, const Vector3& h, const Vector3& colour) {
     uint32_t base = static_cast<uint32_t>(model->_vertices.size());
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         model->_vertices.push_back(
             {c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)});
+    }
     // Two triangles per face, wound counter-clockwise seen from outside.
     const uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                   {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};

@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     AssetWriter writer(argv[1]);
-    for (const RegisteredFamily& family : AssetFamilies())
+    for (const RegisteredFamily& family : AssetFamilies()) {
         family._family(writer);
+    }
     if (argc == 3) {
         std::string error;
         // The screens put together go beside it: interface.png -> interface-screens.png.

@@ -21,8 +21,9 @@ void AddTone(std::vector<int16_t>* samples, double start, double seconds, double
              double volume, double decay) {
     size_t first = static_cast<size_t>(start * SOUND_RATE);
     size_t count = static_cast<size_t>(seconds * SOUND_RATE);
-    if (samples->size() < first + count)
+    if (samples->size() < first + count) {
         samples->resize(first + count);
+    }
     double phase = 0.0;
     for (size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / SOUND_RATE;
@@ -39,8 +40,9 @@ void AddNoise(std::vector<int16_t>* samples, double start, double seconds, doubl
               uint32_t seed) {
     size_t first = static_cast<size_t>(start * SOUND_RATE);
     size_t count = static_cast<size_t>(seconds * SOUND_RATE);
-    if (samples->size() < first + count)
+    if (samples->size() < first + count) {
         samples->resize(first + count);
+    }
     uint32_t state = seed;
     for (size_t i = 0; i < count; ++i) {
         state = state * 1664525u + 1013904223u;
@@ -76,8 +78,9 @@ void WriteEngineSounds(AssetWriter& writer, const EngineVoice& voice) {
     writer.Sound(folder + "stop.wav", stop);
 
     std::vector<int16_t> moving = Silence(1.0); // four chuffs a second
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         AddNoise(&moving, i * 0.25, 0.2, 0.25 * voice._pitch, 18.0, 101 + i);
+    }
     writer.Sound(folder + "moving.wav", moving);
 }
 
@@ -88,8 +91,9 @@ void WriteSounds(AssetWriter& writer) {
     std::vector<int16_t> remove;
     AddTone(&remove, 0.0, 0.18, 800.0, 350.0, 0.4, 10.0);
     writer.Sound("sounds/remove.wav", remove);
-    for (const EngineVoice& voice : ENGINE_VOICES)
+    for (const EngineVoice& voice : ENGINE_VOICES) {
         WriteEngineSounds(writer, voice);
+    }
 }
 
 } // namespace

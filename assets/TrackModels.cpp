@@ -79,8 +79,9 @@ std::vector<CentrePoint> CentreLine(const TrackTypeInfo& info) {
 // One quad, wound so that it faces `outward` (counter-clockwise seen from that side).
 void AddQuad(ModelFile* model, const Vector3 (&corners)[4], const Vector3& outward, const Vector3& colour) {
     const uint32_t base = static_cast<uint32_t>(model->_vertices.size());
-    for (const Vector3& corner : corners)
+    for (const Vector3& corner : corners) {
         model->_vertices.push_back(corner);
+    }
     const Vector3 normal = (corners[1] - corners[0]).Cross(corners[2] - corners[0]);
     // The engine's winding: this cross product points into the solid.
     const bool flip = normal.Dot(outward) > 0;
@@ -135,15 +136,17 @@ void AddTie(ModelFile* model, const CentrePoint& c, float bottom, float top) {
 // Ties spread evenly along the line, half a spacing in from each end.
 void AddTies(ModelFile* model, const std::vector<CentrePoint>& line, float bottom, float top) {
     std::vector<float> run(1, 0.0f);
-    for (size_t i = 1; i < line.size(); ++i)
+    for (size_t i = 1; i < line.size(); ++i) {
         run.push_back(run.back() + (line[i]._point - line[i - 1]._point).Mag());
+    }
     const int count = std::max(1, static_cast<int>(std::lround(run.back() / TIE_SPACING)));
     const float spacing = run.back() / count;
     size_t segment = 0;
     for (int k = 0; k < count; ++k) {
         const float at = spacing * (k + 0.5f);
-        while (segment + 2 < line.size() && run[segment + 1] < at)
+        while (segment + 2 < line.size() && run[segment + 1] < at) {
             ++segment;
+        }
         const float share = (at - run[segment]) / (run[segment + 1] - run[segment]);
         const CentrePoint& a = line[segment];
         const CentrePoint& b = line[segment + 1];
@@ -162,8 +165,9 @@ ModelFile TrackModel(const TrackTypeInfo& info) {
     const float tieTop = bottom + TIE_HEIGHT;
     const float railTop = bottom + TRACK_HEIGHT;
     AddTies(&model, line, bottom, tieTop);
-    for (float offset : {-RAIL_GAUGE * 0.5f, RAIL_GAUGE * 0.5f})
+    for (float offset : {-RAIL_GAUGE * 0.5f, RAIL_GAUGE * 0.5f}) {
         AddRail(&model, line, offset, RAIL_HALF_WIDTH, tieTop, railTop, RAIL_COLOUR);
+    }
     AddRail(&model, line, 0.0f, CENTRE_RAIL_HALF_WIDTH, tieTop, railTop - 0.2f, CENTRE_RAIL_COLOUR);
     return model;
 }

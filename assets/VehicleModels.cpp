@@ -598,8 +598,9 @@ void WriteVehicleModels(AssetWriter& writer) {
     auto channel = [](float c) { return static_cast<uint8_t>(c * 255.0f); };
     for (const VehicleLook& look : LOOKS) {
         const RollingStockInfo* info = FindRollingStock(look._type);
-        if (!info)
+        if (!info) {
             continue;
+        }
         writer.Model("models/" + std::string(info->_modelStem) + ".ltb", VehicleModel(*info, look));
         writer.Texture(
             "textures/" + std::string(info->_skin) + ".dtx",

@@ -49,25 +49,29 @@ ServerModuleSource ServerHarness::SourceOf(const HarnessOptions& options) {
 ServerHarness::ServerHarness(HarnessOptions options)
     : _options(std::move(options)), _runner(&_console, &_resources, SourceOf(_options), _options._seed) {
     _options._gameFolder = fs::absolute(_options._gameFolder);
-    if (_options._archives.empty())
+    if (_options._archives.empty()) {
         _options._archives = {_options._gameFolder / "Bin" / "engine.rez",
                               _options._gameFolder / "Data" / "Data.rez"};
-    for (const fs::path& archive : _options._archives)
+    }
+    for (const fs::path& archive : _options._archives) {
         _resources.AddArchive(fs::absolute(archive));
+    }
     _console.SetEcho(_options._echoConsole);
     std::error_code error;
     _previousDirectory = fs::current_path(error);
     fs::current_path(_options._gameFolder / "Bin", error);
-    if (error)
+    if (error) {
         _setupError = "cannot enter " + (_options._gameFolder / "Bin").string() + ": " + error.message();
+    }
     _error = _setupError;
 }
 
 ServerHarness::~ServerHarness() {
     _runner.EndWorld();
     std::error_code error;
-    if (!_previousDirectory.empty())
+    if (!_previousDirectory.empty()) {
         fs::current_path(_previousDirectory, error);
+    }
 }
 
 // Without the game folder's Bin as the working directory the module's paths would go astray.
@@ -104,8 +108,9 @@ void ServerHarness::RunTicks(int count) {
 
 std::vector<ServerMessage> ServerHarness::TakeMessages() {
     std::vector<ServerMessage> messages;
-    for (QueuedMessage& queued : _runner.World().TakeClientMessages())
+    for (QueuedMessage& queued : _runner.World().TakeClientMessages()) {
         messages.push_back({queued._id, queued._client, queued._flags, std::move(queued._bytes)});
+    }
     return messages;
 }
 
@@ -136,8 +141,9 @@ ObjectView ViewOf(const EngineObject& object) {
 
 std::vector<ObjectView> ServerHarness::Objects() const {
     std::vector<ObjectView> views;
-    for (const EngineObject* object : _runner.World().Objects())
+    for (const EngineObject* object : _runner.World().Objects()) {
         views.push_back(ViewOf(*object));
+    }
     return views;
 }
 
@@ -149,7 +155,8 @@ std::vector<ObjectView> ServerHarness::ObjectsOfClass(const std::string& classNa
 
 std::optional<ObjectView> ServerHarness::Object(ObjectHandle handle) const {
     const EngineObject* object = _runner.World().Find(handle);
-    if (!object)
+    if (!object) {
         return std::nullopt;
+    }
     return ViewOf(*object);
 }

@@ -7,22 +7,22 @@
 namespace {
 
 bool Missing(const ServerModuleExports& exports, std::string* error) {
-    const char* missing = !exports._setInstanceHandle       ? "SetInstanceHandle"
-                          : !exports._objectDLLSetup        ? "ObjectDLLSetup"
-                          : !exports._getServerShellVersion ? "GetServerShellVersion"
+    const char* missing = !exports._setInstanceHandle         ? "SetInstanceHandle"
+                          : !exports._objectDLLSetup          ? "ObjectDLLSetup"
+                          : !exports._getServerShellVersion   ? "GetServerShellVersion"
                           : !exports._getServerShellFunctions ? "GetServerShellFunctions"
                                                               : nullptr;
-    if (missing)
+    if (missing) {
         *error = std::string("server module lacks ") + missing;
+    }
     return missing != nullptr;
 }
 
-template <class F>
-F Symbol(void* library, const char* name) {
+template <class F> F Symbol(void* library, const char* name) {
     return reinterpret_cast<F>(dlsym(library, name));
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ServerModule> ServerModule::Load(const std::string& path, std::string* error) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -47,9 +47,11 @@ std::unique_ptr<ServerModule> ServerModule::Load(const std::string& path, std::s
     return module;
 }
 
-std::unique_ptr<ServerModule> ServerModule::FromExports(const ServerModuleExports& exports, std::string* error) {
-    if (Missing(exports, error))
+std::unique_ptr<ServerModule> ServerModule::FromExports(const ServerModuleExports& exports,
+                                                        std::string* error) {
+    if (Missing(exports, error)) {
         return nullptr;
+    }
     std::unique_ptr<ServerModule> module(new ServerModule());
     module->_exports = exports;
     return module;
@@ -57,8 +59,9 @@ std::unique_ptr<ServerModule> ServerModule::FromExports(const ServerModuleExport
 
 ServerModule::~ServerModule() {
     Stop();
-    if (_library)
+    if (_library) {
         dlclose(_library);
+    }
 }
 
 bool ServerModule::Start(ServerInterface* server, uint32_t seed, std::string* error) {
@@ -98,7 +101,8 @@ bool ServerModule::Start(ServerInterface* server, uint32_t seed, std::string* er
 }
 
 void ServerModule::Stop() {
-    if (_shell && _destroy)
+    if (_shell && _destroy) {
         _destroy(_shell);
+    }
     _shell = nullptr;
 }

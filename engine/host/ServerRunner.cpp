@@ -5,15 +5,19 @@
 
 ServerRunner::ServerRunner(Console* console, Resources* resources, ServerModuleSource source, uint32_t seed)
     : _console(console), _resources(resources), _source(std::move(source)), _seed(seed),
-      _world(console, resources) {}
+      _world(console, resources) {
+}
 
-ServerRunner::~ServerRunner() { EndWorld(); }
+ServerRunner::~ServerRunner() {
+    EndWorld();
+}
 
 bool ServerRunner::LoadModule(std::string* error) {
     _module = _source._linked ? ServerModule::FromExports(*_source._linked, error)
                               : ServerModule::Load(_source._path, error);
-    if (!_module)
+    if (!_module) {
         return false;
+    }
     if (!_module->Start(&_world, _seed, error)) {
         _module.reset();
         return false;
@@ -32,12 +36,13 @@ void ServerRunner::EndWorld() {
 // Queued client messages stay: they may belong to the world that starts next.
 void ServerRunner::Leave() {
     ServerShellBase* shell = _world.Shell();
-    if (_world.Running() && shell)
+    if (_world.Running() && shell) {
         _world.CallModule([&] { shell->OnClientExitWorld(LOCAL_CLIENT); });
+    }
     _world.End();
     _world.SetShell(nullptr);
     _world.SetClasses(nullptr, 0);
-    _module.reset();  // DestroyServerShell, then the library is unloaded
+    _module.reset(); // DestroyServerShell, then the library is unloaded
 }
 
 bool ServerRunner::StartWorld(const std::string& worldName, std::string* error) {
@@ -51,8 +56,9 @@ bool ServerRunner::StartWorld(const std::string& worldName, std::string* error) 
         *error = worldName + ": " + *error;
         return false;
     }
-    if (!Start(world, worldName, error))
+    if (!Start(world, worldName, error)) {
         return false;
+    }
     _worldName = worldName;
     return true;
 }
@@ -70,8 +76,9 @@ bool ServerRunner::Start(const WorldFile& world, const std::string& fileName, st
         return false;
     }
     if (!_world.Begin(world, error)) {
-        if (!fileName.empty())
+        if (!fileName.empty()) {
             *error = fileName + ": " + *error;
+        }
         EndWorld();
         return false;
     }
@@ -85,23 +92,28 @@ bool ServerRunner::Start(const WorldFile& world, const std::string& fileName, st
     return true;
 }
 
-void ServerRunner::RequestWorld(const std::string& worldName) { _pendingWorld = worldName; }
+void ServerRunner::RequestWorld(const std::string& worldName) {
+    _pendingWorld = worldName;
+}
 
 bool ServerRunner::ProcessPendingWorld(std::string* error) {
-    if (!_pendingWorld)
+    if (!_pendingWorld) {
         return true;
+    }
     std::string name = *_pendingWorld;
     return StartWorld(name, error);
 }
 
 bool ServerRunner::PostClientMessage(uint8_t id, std::vector<uint8_t> bytes) {
-    if (!_world.Running() && !_pendingWorld)
+    if (!_world.Running() && !_pendingWorld) {
         return false;
+    }
     _world.PostClientMessage(LOCAL_CLIENT, id, std::move(bytes));
     return true;
 }
 
 void ServerRunner::Tick() {
-    if (_world.Running())
+    if (_world.Running()) {
         _world.Tick();
+    }
 }

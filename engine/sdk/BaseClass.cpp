@@ -10,15 +10,17 @@ namespace {
 
 void ApplyBoolProperty(const char* name, uint32_t bit, uint32_t* word) {
     float value = 0.0f;
-    if (g_serverInterface->GetPropReal(name, &value) != LT_OK)
+    if (g_serverInterface->GetPropReal(name, &value) != LT_OK) {
         return;
-    if (value != 0.0f)
+    }
+    if (value != 0.0f) {
         *word |= bit;
-    else
+    } else {
         *word &= ~bit;
+    }
 }
 
-}  // namespace
+} // namespace
 
 uint32_t BaseClass::OnEngineMessage(uint32_t id, void* data, float fData) {
     if (id == ENGINE_MSG_PRECREATE && fData == 1.0f && data && g_serverInterface) {
@@ -30,4 +32,6 @@ uint32_t BaseClass::OnEngineMessage(uint32_t id, void* data, float fData) {
     return 0;
 }
 
-uint32_t BaseClass::OnObjectMessage(ObjectHandle, uint32_t, EngineMessage*) { return 0; }
+uint32_t BaseClass::OnObjectMessage(ObjectHandle, uint32_t, EngineMessage*) {
+    return 0;
+}

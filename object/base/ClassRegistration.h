@@ -32,8 +32,9 @@ constexpr PropertyRecord SentinelProperty() {
 
 // The construct function of a module class: builds T in engine memory, nothing for null memory.
 template <class T> void ConstructEngineObject(void* memory) {
-    if (memory)
+    if (memory) {
         new (memory) T();
+    }
 }
 
 // A class record of the module: parent BaseClass, the shared destruct function, the properties

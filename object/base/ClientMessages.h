@@ -10,8 +10,9 @@
 // write(EngineMessage*) writes the fields; nothing is sent when the engine gives no message.
 template <class WriteFields> void SendToAllClients(uint8_t id, WriteFields write) {
     EngineMessage* message = g_serverInterface->CreateMessage();
-    if (!message)
+    if (!message) {
         return;
+    }
     write(message);
     g_serverInterface->SendToClient(message, id, 0, MESSAGE_GUARANTEED);
     message->Release();

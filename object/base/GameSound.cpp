@@ -14,8 +14,9 @@ constexpr uint32_t GAME_SOUND_FLAGS = 0x1240;
 } // namespace
 
 void PlayGameSound(const char* file, uint8_t priority, uint8_t volume) {
-    if (!g_soundInterface)
+    if (!g_soundInterface) {
         return;
+    }
     PlaySoundRecord record;
     ResetSoundRecord(&record);
     record._flags = GAME_SOUND_FLAGS;

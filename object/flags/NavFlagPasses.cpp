@@ -38,14 +38,16 @@ void NavFlag::Recolour(const char* skin, uint8_t yellow, uint8_t green) {
 }
 
 bool PassNavFlags(NavFlagRound& round, const Vector3& position, const char* bellSound, bool soundsOn) {
-    if (!round._flags || round._flags->empty())
+    if (!round._flags || round._flags->empty()) {
         return false;
+    }
     uint32_t& passes = *round._passes;
     uint32_t flagCount = static_cast<uint32_t>(round._flags->size());
     bool touched = false;
     for (NavFlag& flag : *round._flags) {
-        if (!WithinReach(flag._position, position))
+        if (!WithinReach(flag._position, position)) {
             continue;
+        }
         touched = true;
         bool recoloured = false;
         if (flag._yellow && passes >= flagCount) {
@@ -57,8 +59,9 @@ bool PassNavFlags(NavFlagRound& round, const Vector3& position, const char* bell
         }
         if (recoloured) {
             ++passes;
-            if (soundsOn)
+            if (soundsOn) {
                 PlayGameSound(bellSound, 200, 70);
+            }
         }
         SendClientNotice(NOTICE_NAVFLAG_REACHED);
     }
@@ -73,15 +76,18 @@ bool PassNavFlags(NavFlagRound& round, const Vector3& position, const char* bell
 void ResetNavFlags(NavFlagRound& round) {
     if (round._flags) {
         for (NavFlag& flag : *round._flags) {
-            if (!flag._yellow && !flag._green)
+            if (!flag._yellow && !flag._green) {
                 continue;
+            }
             g_serverInterface->ConsolePrint("Reset a NavFlag");
             flag.SetRed();
         }
     }
-    if (round._passes)
+    if (round._passes) {
         *round._passes = 0;
+    }
     SendClientNotice(NOTICE_NAVFLAGS_RESET);
-    if (round._complete)
+    if (round._complete) {
         *round._complete = 0;
+    }
 }

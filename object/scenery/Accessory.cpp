@@ -25,8 +25,9 @@ bool Accessory::CreateAs(int32_t id, float x, float y, float z) {
     ObjectCreateRecord record;
     ResetCreateRecord(&record);
     CopyName(record._fileName, info._model);
-    for (int i = 0; i < ACCESSORY_MAX_SKINS && info._skins[i]; ++i)
+    for (int i = 0; i < ACCESSORY_MAX_SKINS && info._skins[i]; ++i) {
         CopyName(record._skinNames[i], info._skins[i]);
+    }
     record._objectType = OBJTYPE_MODEL;
     record._flags = info._flags;
     record._flags2 = info._flags2;
@@ -34,31 +35,36 @@ bool Accessory::CreateAs(int32_t id, float x, float y, float z) {
     record._scale = Vector3(info._scale, info._scale, info._scale);
 
     ClassHandle objectClass = g_serverInterface->FindClass(LTACCOBJ_CLASS_NAME);
-    if (!objectClass)
+    if (!objectClass) {
         return false;
+    }
     BaseClass* object = g_serverInterface->CreateObject(objectClass, &record);
-    if (!object)
+    if (!object) {
         return false;
+    }
     static_cast<LTAccObj*>(object)->_owner = this;
     _object = g_serverInterface->ObjectToHandle(object);
     _type = id;
-    if (!_object)
+    if (!_object) {
         return false;
+    }
 
     // Zero extents when the engine cannot report the model's size.
     Vector3 dims;
     g_serverInterface->Common()->GetModelDims(_object, &dims, 0);
     _halfExtents = Vector3(dims.x * info._scale, dims.y * info._scale, dims.z * info._scale);
     g_serverInterface->SetObjectPos(_object, Vector3(x, y + _halfExtents.y, z));
-    if (id == STATION2_TYPE)
+    if (id == STATION2_TYPE) {
         g_serverInterface->SetObjectColor(_object, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
     return true;
 }
 
 void Accessory::ApplyRotation() {
     Rotation rotation = g_serverInterface->Math()->EulerToRotation(0.0f, _yaw, 0.0f);
-    if (_object)
+    if (_object) {
         g_serverInterface->SetObjectRotation(_object, rotation);
+    }
 }
 
 Accessory* NewAccessory(int32_t id) {

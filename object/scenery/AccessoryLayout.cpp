@@ -25,15 +25,17 @@ AccessoryLayout::~AccessoryLayout() {
 
 bool AccessoryLayout::AddAccessory(int32_t id, Vector3 position, float yaw, bool exact) {
     Accessory* accessory = NewAccessory(id);
-    if (!accessory)
+    if (!accessory) {
         return false;
+    }
     if (!accessory->Create(position.x, position.y, position.z)) {
         delete accessory;
         return false;
     }
     accessory->_yaw = yaw;
-    if (exact)
+    if (exact) {
         g_serverInterface->SetObjectPos(accessory->_object, position);
+    }
     accessory->ApplyRotation();
 
     float baseHeight = _baseHeight ? *_baseHeight : 0.0f;
@@ -64,8 +66,9 @@ bool AccessoryLayout::Overlaps(const Accessory& fresh, Vector3 position) const {
         g_serverInterface->GetObjectPos(other->_object, &centre);
         float dx = position.x - centre.x;
         float dz = position.z - centre.z;
-        if (reach + OverlapRadius(*other) >= std::sqrt(dx * dx + dz * dz))
+        if (reach + OverlapRadius(*other) >= std::sqrt(dx * dx + dz * dz)) {
             overlap = true;
+        }
     }
     return overlap;
 }
@@ -83,48 +86,54 @@ Accessory* AccessoryLayout::Find(ObjectHandle object, size_t* index) const {
 bool AccessoryLayout::RemoveAccessory(ObjectHandle object) {
     size_t index = 0;
     Accessory* accessory = Find(object, &index);
-    if (!accessory)
+    if (!accessory) {
         return false;
+    }
     g_serverInterface->RemoveObject(accessory->_object);
     delete accessory;
     _accessories.erase(_accessories.begin() + static_cast<std::ptrdiff_t>(index));
-    if (_soundsOn)
+    if (_soundsOn) {
         PlayTrackSound(ACCESSORY_REMOVE_SOUND); // the same gameplay sound as a removed piece
+    }
     return true;
 }
 
 bool AccessoryLayout::RotateAccessory(ObjectHandle object) {
     size_t index = 0;
     Accessory* accessory = Find(object, &index);
-    if (!accessory)
+    if (!accessory) {
         return false;
+    }
     accessory->_yaw += ACCESSORY_TURN_STEP;
     accessory->ApplyRotation();
     return true;
 }
 
 void AccessoryLayout::Clear() {
-    for (Accessory* accessory : _accessories)
+    for (Accessory* accessory : _accessories) {
         delete accessory;
+    }
     std::vector<Accessory*>().swap(_accessories);
 }
 
 void AccessoryLayout::RemoveAll() {
-    for (Accessory* accessory : _accessories)
+    for (Accessory* accessory : _accessories) {
         g_serverInterface->RemoveObject(accessory->_object);
+    }
     Clear();
     _held.clear();
 }
 
 void AccessoryLayout::AddStored(int32_t id, Vector3 centre, float yaw) {
-    if (_baseHeightKnown)
+    if (_baseHeightKnown) {
         AddAccessory(id, centre, yaw, true);
-    else
+    } else {
         try {
             _held.push_back({id, centre, yaw});
         } catch (const std::bad_alloc&) {
             // Out of memory: the accessory is left out, as a refused one would be.
         }
+    }
 }
 
 void AccessoryLayout::ForgetBaseHeight() {
@@ -135,6 +144,7 @@ void AccessoryLayout::OnBaseHeight() {
     _baseHeightKnown = true;
     std::vector<HeldRecord> held;
     held.swap(_held);
-    for (const HeldRecord& record : held)
+    for (const HeldRecord& record : held) {
         AddAccessory(record._type, record._centre, record._yaw, true);
+    }
 }

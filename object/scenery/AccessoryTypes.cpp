@@ -58,7 +58,8 @@ constexpr AccessoryTypeInfo ACCESSORY_TYPES[ACCESSORY_TYPE_COUNT] = {
 } // namespace
 
 const AccessoryTypeInfo* FindAccessoryType(int32_t id) {
-    if (id < ACCESSORY_TYPE_FIRST || id > ACCESSORY_TYPE_LAST)
+    if (id < ACCESSORY_TYPE_FIRST || id > ACCESSORY_TYPE_LAST) {
         return nullptr;
+    }
     return &ACCESSORY_TYPES[id - ACCESSORY_TYPE_FIRST];
 }

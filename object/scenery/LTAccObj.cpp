@@ -25,8 +25,9 @@ uint32_t LTAccObj::OnEngineMessage(uint32_t id, void* data, float fData) {
         if (id == ENGINE_MSG_INITIAL_UPDATE) {
             // The box is the model's own size, not scaled; without one the engine's box stays.
             Vector3 dims;
-            if (g_serverInterface->GetModelDims(self, &dims, 0) == LT_OK)
+            if (g_serverInterface->GetModelDims(self, &dims, 0) == LT_OK) {
                 g_serverInterface->SetObjectDims(self, dims, 0);
+            }
         }
         g_serverInterface->SetNextUpdate(self, ACCESSORY_UPDATE_DELAY);
     }

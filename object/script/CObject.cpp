@@ -58,8 +58,9 @@ ClassDefinition* CObject::GetClassDefinition() {
 
 CObject* CObject::Create(const std::string& id, const Vector3& position, const Rotation& rotation) {
     ObjectDefinition* record = g_database ? g_database->FindInstance(id) : nullptr;
-    if (!record)
+    if (!record) {
         return nullptr;
+    }
 
     ObjectCreateRecord create;
     ResetCreateRecord(&create);
@@ -77,8 +78,9 @@ CObject* CObject::Create(const std::string& id, const Vector3& position, const R
     // name too long to be a class name) is refused as an unknown class.
     std::string className = record->GetLtClass();
     ClassHandle classHandle = 0;
-    if (className.size() <= COBJECT_MAX_CLASS_NAME && className == COBJECT_CLASS_NAME)
+    if (className.size() <= COBJECT_MAX_CLASS_NAME && className == COBJECT_CLASS_NAME) {
         classHandle = g_serverInterface->FindClass(className.c_str());
+    }
     if (!classHandle) {
         Print("Failed class find");
         return nullptr;
@@ -112,8 +114,9 @@ uint32_t CObject::OnEngineMessage(uint32_t id, void* data, float fData) {
 // object whose model gives no dimensions stays where it was made.
 void CObject::LiftOntoGround() {
     Vector3 dims;
-    if (g_serverInterface->GetModelDims(_handle, &dims, 0) != LT_OK)
+    if (g_serverInterface->GetModelDims(_handle, &dims, 0) != LT_OK) {
         return;
+    }
     g_serverInterface->SetObjectDims(_handle, dims, 0);
     Vector3 position;
     g_serverInterface->GetObjectPos(_handle, &position);
@@ -125,8 +128,9 @@ uint32_t CObject::OnObjectMessage(ObjectHandle sender, uint32_t id, EngineMessag
     if (id == OBJMSG_RUN_ACTION && message) {
         char name[SCRIPT_ID_BUFFER] = {};
         message->ReadString(name, sizeof(name));
-        if (_definition)
+        if (_definition) {
             _definition->DoAction(_handle, name);
+        }
     } else if (id == OBJMSG_PLAY_SOUND && message) {
         PlaySoundMessage(message);
     }
@@ -142,16 +146,18 @@ uint32_t CObject::PlaySoundMessage(EngineMessage* message) {
     ResetSoundRecord(&record);
     record._flags = COBJECT_SOUND_FLAGS;
     message->ReadString(record._fileName, PLAYSOUND_FILENAME_LEN - 1);
-    if (message->ReadByte() != 0)
+    if (message->ReadByte() != 0) {
         record._flags |= PLAYSOUND_LOOP;
+    }
     record._innerRadius = message->ReadFloat();
     record._outerRadius = message->ReadFloat();
     record._volume = message->ReadByte();
     record._object = _handle;
     record._priority = COBJECT_SOUND_PRIORITY;
 
-    if (!g_soundInterface)
+    if (!g_soundInterface) {
         return 0;
+    }
     SoundHandle sound = 0;
     switch (g_soundInterface->PlaySound(&record, &sound)) {
     case LT_ERROR:

@@ -21,11 +21,14 @@ char Upper(char c) {
 // A tag selects a keyword when the keyword begins with it, letters compared in any case.
 bool SelectsKeyword(const std::string& tag, const char* keyword) {
     size_t length = std::strlen(keyword);
-    if (tag.size() > length)
+    if (tag.size() > length) {
         return false;
-    for (size_t i = 0; i < tag.size(); ++i)
-        if (Upper(tag[i]) != keyword[i])
+    }
+    for (size_t i = 0; i < tag.size(); ++i) {
+        if (Upper(tag[i]) != keyword[i]) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -49,9 +52,11 @@ Keyword SelectKeyword(const std::string& tag) {
                  {"SKIN1", Keyword::Skin1},
                  {"SKIN2", Keyword::Skin2},
                  {"DESCRIPTION", Keyword::Description}};
-    for (const auto& entry : table)
-        if (SelectsKeyword(tag, entry.name))
+    for (const auto& entry : table) {
+        if (SelectsKeyword(tag, entry.name)) {
             return entry.keyword;
+        }
+    }
     return Keyword::None;
 }
 
@@ -59,30 +64,37 @@ Keyword SelectKeyword(const std::string& tag) {
 
 uint16_t ScriptVolume(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
+    while (i < text.size() && IsSpace(text[i])) {
         ++i;
+    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i++] == '-';
+    }
     uint32_t value = 0; // only the low 16 bits are kept, so wrapping is harmless
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    }
     return static_cast<uint16_t>(negative ? 0u - value : value);
 }
 
 float ScriptFloat(const std::string& text) {
     const char* first = text.data();
     const char* last = first + text.size();
-    while (first < last && IsSpace(*first))
+    while (first < last && IsSpace(*first)) {
         ++first;
+    }
     bool negative = false;
-    if (first < last && (*first == '+' || *first == '-'))
+    if (first < last && (*first == '+' || *first == '-')) {
         negative = *first++ == '-';
+    }
     float value = 0.0f;
-    if (first < last && (*first == '+' || *first == '-'))
+    if (first < last && (*first == '+' || *first == '-')) {
         return 0.0f; // one sign only
-    if (std::from_chars(first, last, value, std::chars_format::general).ec != std::errc())
+    }
+    if (std::from_chars(first, last, value, std::chars_format::general).ec != std::errc()) {
         return 0.0f;
+    }
     return negative ? -value : value;
 }
 
@@ -100,8 +112,9 @@ std::unique_ptr<ObjectDefinition> ObjectDefinition::CopyFromClass(const ObjectDe
 }
 
 void ObjectDefinition::ReadNode(const TagNode* element) {
-    if (!element)
+    if (!element) {
         return;
+    }
     _type = element->GetTag();
     _id = element->GetID();
     _name = element->GetAttribute("NAME");
@@ -110,13 +123,15 @@ void ObjectDefinition::ReadNode(const TagNode* element) {
 }
 
 void ObjectDefinition::ReadChildren(const TagNode* element) {
-    for (int i = 0; i < element->GetChildCount(); ++i)
+    for (int i = 0; i < element->GetChildCount(); ++i) {
         ReadElement(element->GetChild(i));
+    }
 }
 
 void ObjectDefinition::ReadElement(const TagNode* element) {
-    if (!element)
+    if (!element) {
         return;
+    }
     switch (SelectKeyword(element->GetTag())) {
     case Keyword::Sound:
         ReadSound(element);
@@ -164,26 +179,33 @@ void ObjectDefinition::ReadSound(const TagNode* element) {
 }
 
 void ObjectDefinition::ReadSoundDefaults(const TagNode* element) {
-    if (element->HasAttribute("VOLUME"))
+    if (element->HasAttribute("VOLUME")) {
         _volume = ScriptVolume(element->GetAttribute("VOLUME"));
-    if (element->HasAttribute("INNER"))
+    }
+    if (element->HasAttribute("INNER")) {
         _innerRadius = ScriptFloat(element->GetAttribute("INNER"));
-    if (element->HasAttribute("OUTER"))
+    }
+    if (element->HasAttribute("OUTER")) {
         _outerRadius = ScriptFloat(element->GetAttribute("OUTER"));
+    }
 }
 
 void ObjectDefinition::ReadScale(const TagNode* element) {
     static const char* const axes[3] = {"X", "Y", "Z"};
-    for (int i = 0; i < 3; ++i)
-        if (element->HasAttribute(axes[i]))
+    for (int i = 0; i < 3; ++i) {
+        if (element->HasAttribute(axes[i])) {
             _scale[i] = ScriptFloat(element->GetAttribute(axes[i]));
+        }
+    }
 }
 
 void ObjectDefinition::AddAction(const std::string& name, const SoundAction& action) {
     auto range = _actions.equal_range(name);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second._kind == action._kind)
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second._kind == action._kind) {
             return;
+        }
+    }
     _actions.emplace(name, action);
 }
 
@@ -194,11 +216,13 @@ const SoundAction* ObjectDefinition::FindAction(const std::string& name) const {
 
 void ObjectDefinition::DoAction(ObjectHandle target, const std::string& name) const {
     const SoundAction* action = FindAction(name);
-    if (!action || action->_kind != SOUND_ACTION_PLAY || !g_serverInterface)
+    if (!action || action->_kind != SOUND_ACTION_PLAY || !g_serverInterface) {
         return;
+    }
     EngineMessage* message = g_serverInterface->CreateMessage();
-    if (!message)
+    if (!message) {
         return;
+    }
     message->WriteString(action->_file);
     message->WriteByte(action->_looping ? 1 : 0);
     message->WriteFloat(action->_innerRadius);

@@ -20,22 +20,26 @@ constexpr size_t CATALOG_TOKEN_RESERVE = 40;
 
 bool IsClassTag(const std::string& tag) {
     static const char prefix[] = "CLASS";
-    if (tag.size() < 5)
+    if (tag.size() < 5) {
         return false;
+    }
     for (size_t i = 0; i < 5; ++i) {
         char c = tag[i];
-        if (c >= 'a' && c <= 'z')
+        if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i])
+        }
+        if (c != prefix[i]) {
             return false;
+        }
     }
     return true;
 }
 
 void SendText(uint8_t id, const std::string& text) {
     EngineMessage* message = g_serverInterface->CreateMessage();
-    if (!message)
+    if (!message) {
         return;
+    }
     // The length of what travels: WriteString stops at the first zero byte.
     message->WriteWord(static_cast<uint32_t>(std::strlen(text.c_str())));
     message->WriteString(text.c_str());
@@ -50,26 +54,30 @@ ScriptDatabase::~ScriptDatabase() = default;
 int ScriptDatabase::Load(const std::string& path) {
     std::ofstream output(SCRIPT_OUTPUT_FILE, std::ios::out | std::ios::trunc);
     std::FILE* file = OpenRegularFile(path.c_str(), "r");
-    if (!file)
+    if (!file) {
         return 1;
+    }
     std::string text;
     char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
         text.append(buffer, got);
+    }
     std::fclose(file);
     std::istringstream input(text);
     std::unique_ptr<TagNode> root = ParseTagTree(input);
     // An empty or damaged file with no element at all is a failed load: the player is told
     // (the caller's notice) instead of finding an empty catalogue.
-    if (!root)
+    if (!root) {
         return 1;
+    }
     ReadTree(root.get());
     return 0;
 }
 
 void ScriptDatabase::ReadTree(const TagNode* root) {
-    if (!root)
+    if (!root) {
         return;
+    }
     for (int i = 0; i < root->GetChildCount(); ++i) {
         const TagNode* child = root->GetChild(i);
         if (IsClassTag(child->GetTag())) {
@@ -77,8 +85,9 @@ void ScriptDatabase::ReadTree(const TagNode* root) {
             continue;
         }
         ObjectDefinition* classRecord = FindClass(child->GetTag());
-        if (!classRecord)
+        if (!classRecord) {
             continue;
+        }
         std::unique_ptr<ObjectDefinition> instance = ObjectDefinition::CopyFromClass(*classRecord);
         instance->ReadNode(child);
         AddDefinition(std::move(instance), false);
@@ -86,8 +95,9 @@ void ScriptDatabase::ReadTree(const TagNode* root) {
 }
 
 void ScriptDatabase::AddDefinition(std::unique_ptr<ObjectDefinition> record, bool isClass) {
-    if (!record)
+    if (!record) {
         return;
+    }
     auto& records = isClass ? _classes : _instances;
     std::string id = record->GetID();
     records.try_emplace(id, std::move(record));
@@ -108,14 +118,16 @@ void ScriptDatabase::DeleteInstances() {
 }
 
 int ScriptDatabase::AddObject(CObject* object) {
-    if (!object)
+    if (!object) {
         return 0;
+    }
     return _objects.emplace(object->GetHandle(), object).second ? 1 : 0;
 }
 
 int ScriptDatabase::RemoveObject(ObjectHandle handle) {
-    if (_objects.erase(handle) == 0)
+    if (_objects.erase(handle) == 0) {
         return 0;
+    }
     g_serverInterface->RemoveObject(handle);
     return 1;
 }
@@ -128,11 +140,13 @@ CObject* ScriptDatabase::FindObject(ObjectHandle handle) const {
 bool ScriptDatabase::MatchesTypeFilter(ObjectHandle handle, const std::string& filter) const {
     // An object the engine no longer holds (one of a world that has ended) is not looked at.
     CObject* object = FindObject(handle);
-    if (!object || g_serverInterface->ObjectToHandle(object) != handle || !object->GetDefinition())
+    if (!object || g_serverInterface->ObjectToHandle(object) != handle || !object->GetDefinition()) {
         return false;
+    }
     size_t equals = filter.find('=');
-    if (equals == std::string::npos || filter.compare(0, equals, "TYPE") != 0)
+    if (equals == std::string::npos || filter.compare(0, equals, "TYPE") != 0) {
         return false;
+    }
     return filter.find(object->GetDefinition()->GetType(), equals + 1) != std::string::npos;
 }
 
@@ -164,15 +178,17 @@ int ScriptDatabase::HandleMessage(uint8_t id, EngineMessage* message) {
     case MSG_ROTATE_SCRIPT_OBJECT: {
         ObjectHandle object = ReadFilteredObject(message);
         Rotation rotation = message->ReadRotation();
-        if (object)
+        if (object) {
             g_serverInterface->SetObjectRotation(object, rotation);
+        }
         return 0;
     }
     case MSG_MOVE_SCRIPT_OBJECT: {
         ObjectHandle object = ReadFilteredObject(message);
         Vector3 position = message->ReadVector();
-        if (object)
+        if (object) {
             g_serverInterface->SetObjectPos(object, position);
+        }
         return 0;
     }
     case MSG_SET_SCRIPT_OBJECT_ALPHA: {
@@ -209,6 +225,7 @@ void ScriptDatabase::SendInstanceList() {
 }
 
 void ScriptDatabase::SendDescription(const std::string& id) {
-    if (const ObjectDefinition* record = FindInstance(id))
+    if (const ObjectDefinition* record = FindInstance(id)) {
         SendText(MSG_DESCRIPTION, record->GetDescription());
+    }
 }

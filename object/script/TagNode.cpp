@@ -14,13 +14,15 @@ int TagNode::GetChildCount() const {
 }
 
 void TagNode::AddChild(TagNode* child) {
-    if (child)
+    if (child) {
         _children.emplace_back(child);
+    }
 }
 
 TagNode* TagNode::GetChild(int index) const {
-    if (index < 0 || index >= GetChildCount())
+    if (index < 0 || index >= GetChildCount()) {
         return nullptr;
+    }
     return _children[static_cast<size_t>(index)].get();
 }
 
@@ -50,16 +52,20 @@ public:
     explicit LineScanner(std::string_view line) : _line(line) {}
 
     std::optional<std::string> NextWord(std::string_view separators) {
-        while (_pos < _line.size() && separators.find(_line[_pos]) != std::string_view::npos)
+        while (_pos < _line.size() && separators.find(_line[_pos]) != std::string_view::npos) {
             ++_pos;
-        if (_pos >= _line.size())
+        }
+        if (_pos >= _line.size()) {
             return std::nullopt;
+        }
         size_t start = _pos;
-        while (_pos < _line.size() && separators.find(_line[_pos]) == std::string_view::npos)
+        while (_pos < _line.size() && separators.find(_line[_pos]) == std::string_view::npos) {
             ++_pos;
+        }
         std::string word(_line.substr(start, _pos - start));
-        if (_pos < _line.size())
+        if (_pos < _line.size()) {
             ++_pos; // the separator that ended the word
+        }
         return word;
     }
 
@@ -72,9 +78,11 @@ private:
 };
 
 std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
     return text;
 }
 
@@ -85,8 +93,9 @@ public:
     explicit TagReader(std::istream& stream) : _buffer(stream.rdbuf()) {}
 
     std::unique_ptr<TagNode> ParseElement(int depth) {
-        if (_ended || !_buffer)
+        if (_ended || !_buffer) {
             return nullptr;
+        }
         if (depth > TAG_MAX_DEPTH) {
             _ended = true;
             return nullptr;
@@ -94,21 +103,25 @@ public:
         std::string line;
         size_t open;
         do {
-            if (!ReadLine(&line))
+            if (!ReadLine(&line)) {
                 return nullptr;
+            }
             open = line.find('<');
         } while (open == std::string::npos);
 
         LineScanner scanner(std::string_view(line).substr(open + 1));
         std::optional<std::string> tag = scanner.NextWord(TAG_SEPARATORS);
-        if (!tag || (*tag)[0] == '/' || (*tag)[0] == '?')
+        if (!tag || (*tag)[0] == '/' || (*tag)[0] == '?') {
             return nullptr;
+        }
 
         auto node = std::make_unique<TagNode>(*tag);
         bool hasChildren = ReadAttributes(&scanner, node.get());
-        if (hasChildren)
-            while (std::unique_ptr<TagNode> child = ParseElement(depth + 1))
+        if (hasChildren) {
+            while (std::unique_ptr<TagNode> child = ParseElement(depth + 1)) {
                 node->AddChild(child.release());
+            }
+        }
         return node;
     }
 
@@ -123,13 +136,15 @@ private:
             }
             bool quoted = scanner->Peek() == '"';
             std::optional<std::string> value = scanner->NextWord(quoted ? QUOTED_SEPARATORS : TAG_SEPARATORS);
-            if (!value)
+            if (!value) {
                 break; // a name without a value ends the line
+            }
             std::string upper = UpperCase(*name);
-            if (upper == "ID")
+            if (upper == "ID") {
                 node->SetID(*value);
-            else
+            } else {
                 node->SetAttribute(upper, *value);
+            }
         }
         return hasChildren;
     }
@@ -147,17 +162,21 @@ private:
                 _ended = true;
                 return false;
             }
-            if (c == '\n')
+            if (c == '\n') {
                 break;
-            if (line->size() <= TAG_MAX_LINE)
+            }
+            if (line->size() <= TAG_MAX_LINE) {
                 line->push_back(static_cast<char>(c));
+            }
             ++length;
             last = c;
         }
-        if (last == '\r' && length == line->size())
+        if (last == '\r' && length == line->size()) {
             line->pop_back();
-        if (line->size() > TAG_MAX_LINE)
+        }
+        if (line->size() > TAG_MAX_LINE) {
             line->resize(TAG_MAX_LINE);
+        }
         return true;
     }
 

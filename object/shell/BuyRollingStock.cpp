@@ -40,15 +40,19 @@ bool FindVehiclePrice(uint32_t id, double* price) {
 // Why a car may not be coupled behind the last vehicle: a notice code, 0 when it may, -1 when the
 // purchase is refused without a word.
 int32_t CarRefusal(const TrainCar* last, uint32_t id) {
-    if (!last)
+    if (!last) {
         return -1;
+    }
     const TrainCar* engine = last->_engine;
-    if (engine->_stepToGo != 0.0f || engine->_speed != 0.0f)
+    if (engine->_stepToGo != 0.0f || engine->_speed != 0.0f) {
         return -1;
-    if (last->_endCar)
+    }
+    if (last->_endCar) {
         return NOTICE_END_CAR_LAST;
-    if (last->_hasFollowerRule && id != static_cast<uint32_t>(last->_requiredFollower))
+    }
+    if (last->_hasFollowerRule && id != static_cast<uint32_t>(last->_requiredFollower)) {
         return last->_followerNotice;
+    }
     return 0;
 }
 
@@ -62,21 +66,25 @@ void DiscardPurchase(TrainManager& train, TrainCar* vehicle) {
 
 void ServerShell::BuyRollingStock(uint32_t id, ObjectHandle pieceObject) {
     TrainManager& train = _trackLayout._trainManager;
-    if (train.AnyEngineStopped())
+    if (train.AnyEngineStopped()) {
         return;
+    }
     int32_t index = -1;
     TrackPiece* piece = _trackLayout.FindTrackByObject(pieceObject, &index);
     TrainCar* last = train.Back();
     double price = 0.0;
-    if (!piece || !FindVehiclePrice(id, &price))
+    if (!piece || !FindVehiclePrice(id, &price)) {
         return;
+    }
     bool engine = IsEngineItem(id);
-    if (engine && last)
+    if (engine && last) {
         return;
+    }
     if (!engine) {
         int32_t refusal = CarRefusal(last, id);
-        if (refusal < 0)
+        if (refusal < 0) {
             return;
+        }
         if (refusal > 0) {
             SendClientNotice(static_cast<uint32_t>(refusal));
             return;
@@ -94,8 +102,9 @@ void ServerShell::BuyRollingStock(uint32_t id, ObjectHandle pieceObject) {
         return;
     }
     vehicle->_refund = -charge;
-    if (!engine)
+    if (!engine) {
         train.SetStep(vehicle->_length + last->_length);
+    }
     // A vehicle that gets no model, or no place in the train, leaves the train as it was.
     if (!vehicle->CreateModel()) {
         DiscardPurchase(train, vehicle);

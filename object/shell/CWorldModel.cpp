@@ -23,8 +23,9 @@ uint32_t CWorldModel::OnEngineMessage(uint32_t id, void* data, float fData) {
         auto* record = static_cast<ObjectCreateRecord*>(data);
         record->_objectType = OBJTYPE_WORLD_MODEL;
         record->_flags |= OBJFLAG_VISIBLE;
-        if (fData == 1.0f)
+        if (fData == 1.0f) {
             g_serverInterface->GetPropString("Name", record->_fileName, MAX_CS_FILENAME_LEN - 1);
+        }
         _alpha = 1.0f;
         g_serverInterface->GetPropReal("Alpha", &_alpha);
     } else if (id == ENGINE_MSG_INITIAL_UPDATE) {

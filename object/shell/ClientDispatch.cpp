@@ -46,8 +46,9 @@ constexpr HandlerEntry MESSAGE_HANDLERS[] = {
 
 constexpr std::array<ServerShell::MessageHandler, 256> BuildHandlerTable() {
     std::array<ServerShell::MessageHandler, 256> table{};
-    for (const HandlerEntry& entry : MESSAGE_HANDLERS)
+    for (const HandlerEntry& entry : MESSAGE_HANDLERS) {
         table[entry._id] = entry._handler;
+    }
     return table;
 }
 
@@ -56,12 +57,15 @@ constexpr std::array<ServerShell::MessageHandler, 256> HANDLER_BY_ID = BuildHand
 } // namespace
 
 void ServerShell::OnClientMessage(ClientHandle sender, uint8_t id, EngineMessage* message) {
-    if (!message)
+    if (!message) {
         return;
-    if (g_scriptDatabase.HandleMessage(id, message))
+    }
+    if (g_scriptDatabase.HandleMessage(id, message)) {
         return;
-    if (MessageHandler handler = HANDLER_BY_ID[id])
+    }
+    if (MessageHandler handler = HANDLER_BY_ID[id]) {
         (this->*handler)(sender, message);
+    }
 }
 
 void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
@@ -71,8 +75,9 @@ void ServerShell::OnInputState(ClientHandle sender, EngineMessage* message) {
     float yaw = server->MessageReadFloat(message);
     _clientCash = server->MessageReadFloat(message);
     auto* player = static_cast<BaseClass*>(server->GetClientUserData(sender));
-    if (!player)
+    if (!player) {
         return;
+    }
     auto* body = static_cast<LTClientObj*>(player);
     body->_rotation = rotation;
     body->_yaw = yaw;
@@ -92,12 +97,14 @@ void ServerShell::OnPlaceItem(ClientHandle, EngineMessage* message) {
 }
 
 void ServerShell::OnToggleNavFlagEdit(ClientHandle, EngineMessage*) {
-    if (_freeBuild)
+    if (_freeBuild) {
         return;
+    }
     CommonInterface* common = g_serverInterface->Common();
     for (const NavFlag& flag : _navFlagList) {
-        if (!flag._handle)
+        if (!flag._handle) {
             continue;
+        }
         uint32_t flags = common->GetObjectFlags(flag._handle, OFT_FLAGS);
         common->SetObjectFlags(flag._handle, OFT_FLAGS, flags & ~OBJFLAG_SOLID);
     }
@@ -127,8 +134,9 @@ void ServerShell::OnRelayToObject(ClientHandle, EngineMessage* message) {
     ObjectHandle target = message->ReadObject();
     EngineMessage* relay = server->CreateMessage();
     ObjectHandle payload = message->ReadObject();
-    if (!relay)
+    if (!relay) {
         return;
+    }
     relay->WriteObject(payload);
     server->SendToObject(relay, OBJMSG_RELAYED_OBJECT, 0, target, MESSAGE_GUARANTEED);
     relay->Release();
@@ -153,8 +161,9 @@ void ServerShell::OnBuyRollingStock(ClientHandle, EngineMessage* message) {
 void ServerShell::OnRemoveObject(ClientHandle, EngineMessage* message) {
     ObjectHandle object = g_serverInterface->MessageReadObject(message);
     if (_trackLayout.RemoveTrack(object) || g_scriptDatabase.RemoveObject(object) ||
-        _accessoryLayout.RemoveAccessory(object))
+        _accessoryLayout.RemoveAccessory(object)) {
         return;
+    }
     _trackLayout._trainManager.StopAll();
     _trackLayout._trainManager.RemoveByObject(object);
 }
@@ -167,10 +176,12 @@ void ServerShell::OnClickObject(ClientHandle, EngineMessage* message) {
         piece->RotateStep();
         return;
     }
-    if (_accessoryLayout.RotateAccessory(object))
+    if (_accessoryLayout.RotateAccessory(object)) {
         return;
-    if (TrainCar* car = _trackLayout._trainManager.FindByObject(object))
+    }
+    if (TrainCar* car = _trackLayout._trainManager.FindByObject(object)) {
         car->OnSelect();
+    }
 }
 
 void ServerShell::OnTrainFaster(ClientHandle, EngineMessage*) {

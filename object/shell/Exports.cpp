@@ -9,10 +9,12 @@ void* g_instanceHandle = nullptr; // kept for the engine; nothing reads it
 }
 
 MODULE_EXPORT void GetServerShellFunctions(CreateServerShellFn* create, DeleteServerShellFn* destroy) {
-    if (create)
+    if (create) {
         *create = CreateServerShell;
-    if (destroy)
+    }
+    if (destroy) {
         *destroy = DestroyServerShell;
+    }
 }
 
 MODULE_EXPORT int32_t GetServerShellVersion() {
@@ -24,13 +26,15 @@ MODULE_EXPORT void SetInstanceHandle(void* instance) {
 }
 
 MODULE_EXPORT ClassDefinition** ObjectDLLSetup(int32_t* count, ServerInterface* server, int32_t* version) {
-    if (version)
+    if (version) {
         *version = SERVER_OBJECT_DLL_VERSION;
+    }
     g_serverInterface = server;
     int32_t copied = 0;
     ClassDefinition** array = EngineClassArray(&copied);
-    if (count)
+    if (count) {
         *count = copied;
+    }
     return array;
 }
 

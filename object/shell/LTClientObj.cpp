@@ -32,8 +32,9 @@ uint32_t LTClientObj::OnEngineMessage(uint32_t id, void* data, float fData) {
 }
 
 void LTClientObj::UpdateMovement(uint32_t bits) {
-    if (!_handle)
+    if (!_handle) {
         return;
+    }
     ServerInterface* server = g_serverInterface;
     Rotation turn = server->Math()->EulerToRotation(0.0f, _yaw, 0.0f);
     Vector3 up, right, forward;
@@ -49,12 +50,15 @@ void LTClientObj::UpdateMovement(uint32_t bits) {
         {INPUT_BIT_COMMAND3, right * DIRECTION_PUSH},   {INPUT_BIT_COMMAND4, right * -DIRECTION_PUSH},
         {INPUT_BIT_COMMAND5, up * DIRECTION_PUSH},      {INPUT_BIT_COMMAND6, up * -DIRECTION_PUSH},
     };
-    for (const auto& push : pushes)
-        if (bits & 0xFF & push._bit)
+    for (const auto& push : pushes) {
+        if (bits & 0xFF & push._bit) {
             velocity += push._push;
+        }
+    }
     velocity *= VELOCITY_DAMPING;
-    if (velocity.Mag() < REST_SPEED)
+    if (velocity.Mag() < REST_SPEED) {
         velocity = Vector3();
+    }
 
     server->SetObjectRotation(_handle, _rotation);
     server->Physics()->SetVelocity(_handle, velocity);

@@ -26,8 +26,9 @@ public:
     explicit ByteWriter(std::vector<uint8_t>* bytes) : _bytes(bytes) {}
 
     void U32(uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
+        for (int shift = 0; shift < 32; shift += 8) {
             _bytes->push_back(static_cast<uint8_t>(value >> shift));
+        }
     }
     void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
     void F32(float value) {
@@ -56,8 +57,9 @@ public:
 
     uint32_t U32() {
         uint32_t value = 0;
-        for (int shift = 0; shift < 32; shift += 8)
+        for (int shift = 0; shift < 32; shift += 8) {
             value |= static_cast<uint32_t>(*_cursor++) << shift;
+        }
         return value;
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
@@ -163,33 +165,40 @@ uint64_t NeededSize(const uint8_t* prefix) {
 // which case a file that was created is removed again.
 bool WriteNewFile(const char* path, const std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(path, "wb");
-    if (!file)
+    if (!file) {
         return false;
+    }
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
-    if (!written)
+    if (!written) {
         std::remove(path);
+    }
     return written;
 }
 
 } // namespace
 
 bool IsLayoutPath(const char* path) {
-    if (!path)
+    if (!path) {
         return false;
+    }
     std::string text(path);
     size_t folder = std::strlen(LAYOUT_FOLDER);
-    if (text.size() > LAYOUT_PATH_MAX || text.compare(0, folder, LAYOUT_FOLDER) != 0)
+    if (text.size() > LAYOUT_PATH_MAX || text.compare(0, folder, LAYOUT_FOLDER) != 0) {
         return false;
+    }
     std::string name = text.substr(folder);
-    if (name.size() <= std::strlen(LAYOUT_EXTENSION) || !HasSuffix(name, LAYOUT_EXTENSION))
+    if (name.size() <= std::strlen(LAYOUT_EXTENSION) || !HasSuffix(name, LAYOUT_EXTENSION)) {
         return false;
-    if (name.find("..") != std::string::npos)
+    }
+    if (name.find("..") != std::string::npos) {
         return false;
+    }
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':')
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') {
             return false;
+        }
     }
     return true;
 }
@@ -201,8 +210,9 @@ void SetLayoutHeader(SaveFileHeader* header, const char* description, int32_t la
     header->_landscapeIndex = landscape;
     header->_mode = mode;
     header->_cash = cash;
-    if (description)
+    if (description) {
         std::strncpy(header->_description, description, SAVE_DESCRIPTION_SIZE - 1);
+    }
 }
 
 std::vector<uint8_t> EncodeLayoutFile(const LayoutFileData& data) {
@@ -213,18 +223,22 @@ std::vector<uint8_t> EncodeLayoutFile(const LayoutFileData& data) {
     WriteHeader(out, data._header);
     out.U32(static_cast<uint32_t>(data._tracks.size()));
     out.U32(static_cast<uint32_t>(data._accessories.size()));
-    for (const TrackRecord& record : data._tracks)
+    for (const TrackRecord& record : data._tracks) {
         WriteTrack(out, record);
-    for (const AccessoryRecord& record : data._accessories)
+    }
+    for (const AccessoryRecord& record : data._accessories) {
         WriteAccessory(out, record);
+    }
     return bytes;
 }
 
 bool DecodeLayoutFile(const uint8_t* bytes, size_t size, LayoutFileData* data) {
-    if (size < LAYOUT_PREFIX_SIZE || std::memcmp(bytes, SAVE_MAGIC, SAVE_MAGIC_SIZE) != 0)
+    if (size < LAYOUT_PREFIX_SIZE || std::memcmp(bytes, SAVE_MAGIC, SAVE_MAGIC_SIZE) != 0) {
         return false;
-    if (NeededSize(bytes) > size)
+    }
+    if (NeededSize(bytes) > size) {
         return false;
+    }
     ByteReader in(bytes);
     SaveFileHeader header = ReadHeader(in);
     uint32_t tracks = in.U32();
@@ -232,29 +246,34 @@ bool DecodeLayoutFile(const uint8_t* bytes, size_t size, LayoutFileData* data) {
     LayoutFileData decoded;
     decoded._header = header;
     decoded._tracks.reserve(tracks);
-    for (uint32_t i = 0; i < tracks; ++i)
+    for (uint32_t i = 0; i < tracks; ++i) {
         decoded._tracks.push_back(ReadTrack(in));
+    }
     decoded._accessories.reserve(accessories);
-    for (uint32_t i = 0; i < accessories; ++i)
+    for (uint32_t i = 0; i < accessories; ++i) {
         decoded._accessories.push_back(ReadAccessory(in));
+    }
     *data = std::move(decoded);
     return true;
 }
 
 bool WriteLayoutFile(const char* path, const LayoutFileData& data) {
     std::string temporary = std::string(path) + ".tmp";
-    if (!WriteNewFile(temporary.c_str(), EncodeLayoutFile(data)))
+    if (!WriteNewFile(temporary.c_str(), EncodeLayoutFile(data))) {
         return false;
-    if (std::rename(temporary.c_str(), path) == 0)
+    }
+    if (std::rename(temporary.c_str(), path) == 0) {
         return true;
+    }
     std::remove(temporary.c_str());
     return false;
 }
 
 bool ReadLayoutFile(const char* path, LayoutFileData* data) {
     std::FILE* file = OpenRegularFile(path, "rb");
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::vector<uint8_t> bytes(LAYOUT_PREFIX_SIZE);
     struct stat status {};
     bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -282,8 +301,9 @@ namespace {
 std::unordered_map<const TrackPiece*, int32_t> NumberPieces(TrackPieceList& pieces) {
     std::unordered_map<const TrackPiece*, int32_t> numbers;
     int32_t number = 0;
-    for (TrackPiece* piece = pieces.First(); piece; piece = pieces.Next())
+    for (TrackPiece* piece = pieces.First(); piece; piece = pieces.Next()) {
         numbers.emplace(piece, number++);
+    }
     return numbers;
 }
 
@@ -308,16 +328,18 @@ TrackRecord RecordOf(const TrackPiece& piece, int32_t number,
 // 1000-1007 or a piece the engine would not give a model.
 TrackPiece* BuildPiece(const TrackRecord& record) {
     TrackPiece* piece = MakeTrackPiece(static_cast<int32_t>(record._type), record._position);
-    if (!piece)
+    if (!piece) {
         return nullptr;
+    }
     piece->_refund = TRACK_REFUND;
     piece->_position.y -= piece->_halfExtents.y; // Create raises it back to the stored height
     if (!piece->Create()) {
         delete piece;
         return nullptr;
     }
-    if (record._yaw != 0.0f)
+    if (record._yaw != 0.0f) {
         piece->SetRotation(record._yaw);
+    }
     return piece;
 }
 
@@ -329,22 +351,26 @@ bool HasLink(const TrackRecord& record) {
 // ends; the file stores every link from both sides.
 void LinkPieces(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built) {
     std::unordered_map<uint32_t, TrackPiece*> byIndex; // the first record of each index
-    for (size_t i = 0; i < records.size(); ++i)
-        byIndex.emplace(records[i]._index, built[i]);
     for (size_t i = 0; i < records.size(); ++i) {
-        if (!built[i] || !HasLink(records[i]))
+        byIndex.emplace(records[i]._index, built[i]);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!built[i] || !HasLink(records[i])) {
             continue;
+        }
         for (int e = 0; e < 2; ++e) {
             const TrackEndRecord& stored = records[i]._ends[e];
             TrackEnd& end = built[i]->_ends[e];
             end._direction = stored._direction;
             end._position = stored._position;
             end._linked = nullptr;
-            if (stored._link == TRACK_END_FREE)
+            if (stored._link == TRACK_END_FREE) {
                 continue;
+            }
             auto linked = byIndex.find(static_cast<uint32_t>(stored._link));
-            if (linked != byIndex.end())
+            if (linked != byIndex.end()) {
                 end._linked = linked->second;
+            }
         }
     }
 }
@@ -375,8 +401,9 @@ void ServerShell::SaveLayout(const char* path, const char* description, int32_t 
     bool saved = false;
     WithoutThrowing(
         [&] { saved = IsLayoutPath(path) && WriteLayout(path, description, landscape, mode, cash); });
-    if (saved)
+    if (saved) {
         SendClientNotice(NOTICE_LAYOUT_SAVED);
+    }
 }
 
 bool ServerShell::WriteLayout(const char* path, const char* description, int32_t landscape, int32_t mode,
@@ -386,8 +413,9 @@ bool ServerShell::WriteLayout(const char* path, const char* description, int32_t
     TrackPieceList& pieces = _trackLayout._pieces;
     std::unordered_map<const TrackPiece*, int32_t> numbers = NumberPieces(pieces);
     int32_t number = 0;
-    for (TrackPiece* piece = pieces.First(); piece; piece = pieces.Next())
+    for (TrackPiece* piece = pieces.First(); piece; piece = pieces.Next()) {
         data._tracks.push_back(RecordOf(*piece, number++, numbers));
+    }
     for (size_t i = 0; i < _accessoryLayout._accessories.size(); ++i) {
         const Accessory& accessory = *_accessoryLayout._accessories[i];
         AccessoryRecord record;
@@ -409,8 +437,9 @@ void ServerShell::LoadLayout(const char* path) {
         read = IsLayoutPath(path) && ReadLayoutFile(path, &data);
         built.assign(data._tracks.size(), nullptr);
     });
-    if (!read || built.size() != data._tracks.size())
+    if (!read || built.size() != data._tracks.size()) {
         return;
+    }
     ClearLayout();
     for (size_t i = 0; i < data._tracks.size(); ++i) {
         built[i] = BuildPiece(data._tracks[i]);
@@ -422,8 +451,9 @@ void ServerShell::LoadLayout(const char* path) {
     }
     // Without memory for the index the pieces stay as built, unlinked.
     WithoutThrowing([&] { LinkPieces(data._tracks, built); });
-    for (const AccessoryRecord& record : data._accessories)
+    for (const AccessoryRecord& record : data._accessories) {
         _accessoryLayout.AddStored(static_cast<int32_t>(record._type), record._position, record._yaw);
+    }
     SendSetCash(data._header._cash);
 }
 
@@ -434,8 +464,9 @@ void ServerShell::ClearLayout() {
     while (TrackPiece* piece = pieces.First()) {
         // The cars standing on the piece go first, each with its refund.
         while (TrainCar* car = train.FindByPiece(piece)) {
-            if (!train.Remove(car))
+            if (!train.Remove(car)) {
                 break;
+            }
         }
         g_serverInterface->RemoveObject(piece->_object);
         pieces.First(); // the cursor back on the head, whatever the removals above did with it

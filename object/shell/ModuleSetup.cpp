@@ -50,8 +50,9 @@ struct RegisterFirstClasses {
 // Step 2.
 struct RegisterStandardClasses {
     RegisterStandardClasses() {
-        for (int i = 0; i < STANDARD_CLASS_COUNT; ++i)
+        for (int i = 0; i < STANDARD_CLASS_COUNT; ++i) {
             RegisterEngineClass(&g_standardNodes[i], g_standardClasses[i]);
+        }
     }
 } g_registerStandardClasses;
 
@@ -85,8 +86,9 @@ struct RegisterLastClasses {
 
 ClassDefinition** EngineClassArray(int32_t* count) {
     // The chain never changes after load, so a repeated call hands out the same array.
-    if (!g_classArray)
+    if (!g_classArray) {
         g_classArray = CopyClassList(EngineClassList, &g_classArrayCount);
+    }
     *count = g_classArrayCount;
     return g_classArray;
 }

@@ -24,26 +24,33 @@ constexpr Vector3 ENTRY_BOX(10.0f, 10.0f, 10.0f);
 // that an over-long line never spills into the next. A missing line reads as empty.
 void ReadLogLine(std::FILE* file, char (&line)[SHELL_TEXT_SIZE]) {
     line[0] = '\0';
-    if (!file)
+    if (!file) {
         return;
+    }
     size_t length = 0;
-    for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file))
-        if (length < sizeof line - 1)
+    for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
+        if (length < sizeof line - 1) {
             line[length++] = static_cast<char>(c);
-    if (length > 0 && line[length - 1] == '\r')
+        }
+    }
+    if (length > 0 && line[length - 1] == '\r') {
         --length;
+    }
     line[length] = '\0';
 }
 
 // Leading blanks, then one or more digits, then nothing: the only mission numbers that may
 // become part of a file path.
 bool IsMissionNumber(const char* text) {
-    while (*text == ' ' || *text == '\t')
+    while (*text == ' ' || *text == '\t') {
         ++text;
-    if (*text < '0' || *text > '9')
+    }
+    if (*text < '0' || *text > '9') {
         return false;
-    while (*text >= '0' && *text <= '9')
+    }
+    while (*text >= '0' && *text <= '9') {
         ++text;
+    }
     return *text == '\0';
 }
 
@@ -62,11 +69,13 @@ ServerShell::~ServerShell() {
 
 BaseClass* ServerShell::OnClientEnterWorld(ClientHandle client, void*, uint32_t) {
     ServerInterface* server = g_serverInterface;
-    if (_musicOn)
+    if (_musicOn) {
         PlayThemeMusic();
+    }
     ClassHandle playerClass = server->FindClass("LTClientObj");
-    if (!playerClass)
+    if (!playerClass) {
         return nullptr;
+    }
 
     ObjectCreateRecord record;
     ResetCreateRecord(&record);
@@ -83,8 +92,9 @@ BaseClass* ServerShell::OnClientEnterWorld(ClientHandle client, void*, uint32_t)
 }
 
 void ServerShell::PlayThemeMusic() {
-    if (!g_soundInterface)
+    if (!g_soundInterface) {
         return;
+    }
     PlaySoundRecord sound;
     ResetSoundRecord(&sound);
     sound._flags = 0x1 | PLAYSOUND_LOOP;
@@ -98,18 +108,20 @@ void ServerShell::PlayThemeMusic() {
 }
 
 void ServerShell::LoadScriptDatabase() {
-    if (g_scriptDatabase.Load(SCRIPT_DATABASE_PATH) == 0)
+    if (g_scriptDatabase.Load(SCRIPT_DATABASE_PATH) == 0) {
         CObject::SetDatabase(&g_scriptDatabase);
-    else
+    } else {
         SendClientNotice(NOTICE_DATABASE_FAILED);
+    }
 }
 
 void ServerShell::OnClientExitWorld(ClientHandle client) {
     ServerInterface* server = g_serverInterface;
     if (void* player = server->GetClientUserData(client)) {
         ObjectHandle handle = server->ObjectToHandle(static_cast<BaseClass*>(player));
-        if (handle)
+        if (handle) {
             server->RemoveObject(handle);
+        }
     }
     server->SetClientUserData(client, nullptr);
 }
@@ -124,28 +136,34 @@ void ServerShell::ReadMissionLog() {
     std::FILE* log = OpenRegularFile(MISSION_LOG_PATH, "r");
     ReadLogLine(log, _missionLine);
     ReadLogLine(log, _freeBuildLine);
-    if (log)
+    if (log) {
         std::fclose(log);
+    }
 
     _freeBuild = std::strtol(_freeBuildLine, nullptr, 10) != 0;
-    if (_freeBuild)
+    if (_freeBuild) {
         return;
+    }
     // A mission number that is not plainly a number, or too long for the path, names no file.
     int length = std::snprintf(_navFlagFile, sizeof _navFlagFile, "%s%s%s", NAVFLAG_FILE_PREFIX, _missionLine,
                                NAVFLAG_FILE_SUFFIX);
-    if (!IsMissionNumber(_missionLine) || length < 0 || length >= static_cast<int>(sizeof _navFlagFile))
+    if (!IsMissionNumber(_missionLine) || length < 0 || length >= static_cast<int>(sizeof _navFlagFile)) {
         _navFlagFile[0] = '\0';
+    }
 }
 
 void ServerShell::LoadNavFlags() {
-    if (_freeBuild)
+    if (_freeBuild) {
         return;
+    }
     _navFlagList.clear();
     std::FILE* file = _navFlagFile[0] ? OpenRegularFile(_navFlagFile, "r") : nullptr;
-    if (!file)
+    if (!file) {
         return;
-    for (const Vector3& position : ReadNavFlagPositions(file))
+    }
+    for (const Vector3& position : ReadNavFlagPositions(file)) {
         _navFlagList.emplace_back(position);
+    }
     std::fclose(file);
     _navFlagPasses = 0;
 }

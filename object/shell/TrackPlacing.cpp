@@ -8,8 +8,9 @@
 #include "object/trains/TrainManager.h"
 
 int32_t ServerShell::PlaceTrackPiece(const Vector3* point, int32_t type, float yaw) {
-    if (type < static_cast<int32_t>(ITEM_TRACK_FIRST) || type > static_cast<int32_t>(ITEM_TRACK_LAST))
+    if (type < static_cast<int32_t>(ITEM_TRACK_FIRST) || type > static_cast<int32_t>(ITEM_TRACK_LAST)) {
         return 0;
+    }
     if (_clientCash < TRACK_PRICE) {
         SendClientNotice(NOTICE_NOT_ENOUGH_CASH);
         return 0;
@@ -26,7 +27,8 @@ int32_t ServerShell::PlaceTrackPiece(const Vector3* point, int32_t type, float y
         delete piece;
         return 0;
     }
-    if (yaw != 0.0f)
+    if (yaw != 0.0f) {
         piece->SetRotation(yaw);
+    }
     return 1;
 }

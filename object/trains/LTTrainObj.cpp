@@ -33,15 +33,17 @@ Vector3 TurnOffset(const Rotation& q, const Vector3& v) {
 }
 
 LTTrainObj::~LTTrainObj() {
-    if (_car)
+    if (_car) {
         _car->_model = nullptr;
+    }
 }
 
 uint32_t LTTrainObj::OnEngineMessage(uint32_t id, void* data, float fData) {
-    if (id == ENGINE_MSG_INITIAL_UPDATE)
+    if (id == ENGINE_MSG_INITIAL_UPDATE) {
         InitialUpdate();
-    else if (id == ENGINE_MSG_UPDATE)
+    } else if (id == ENGINE_MSG_UPDATE) {
         Update();
+    }
     return BaseClass::OnEngineMessage(id, data, fData);
 }
 
@@ -52,8 +54,9 @@ uint32_t LTTrainObj::OnObjectMessage(ObjectHandle sender, uint32_t id, EngineMes
 
 void LTTrainObj::InitialUpdate() {
     Vector3 dims;
-    if (g_serverInterface->GetModelDims(_handle, &dims, 0) == LT_OK)
+    if (g_serverInterface->GetModelDims(_handle, &dims, 0) == LT_OK) {
         g_serverInterface->SetObjectDims(_handle, dims, 0);
+    }
     g_serverInterface->SetNextUpdate(_handle, TRAIN_UPDATE_INTERVAL);
     _announceSmoke = 1;
     _updateCount = 0;
@@ -66,11 +69,13 @@ void LTTrainObj::Update() {
     }
     ++_updateCount;
     // A vehicle removed during its own motion step has taken this object with it: stop here.
-    if (_car && !_car->Move())
+    if (_car && !_car->Move()) {
         return;
+    }
     g_serverInterface->SetNextUpdate(_handle, TRAIN_UPDATE_INTERVAL);
-    if (_handle && _car && IsSmokeEngine(_car->GetType()))
+    if (_handle && _car && IsSmokeEngine(_car->GetType())) {
         SendSmokePuff();
+    }
 }
 
 void LTTrainObj::SendSmokeEmitter() {

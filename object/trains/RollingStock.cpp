@@ -34,8 +34,9 @@ RollingStock::RollingStock(const RollingStockInfo& info) : _info(info) {
         SoundPath(_stopSound, info._soundFolder, "stop.wav");
         SoundPath(_movingSound, info._soundFolder, "moving.wav");
     }
-    if (info._smoke)
+    if (info._smoke) {
         _smokeOffset = STACK_OFFSET;
+    }
     if (info._requiredFollower >= 0) {
         _hasFollowerRule = 1;
         _requiredFollower = info._requiredFollower;

@@ -56,9 +56,11 @@ constexpr int ROLLING_STOCK_COUNT = sizeof(ROLLING_STOCK) / sizeof(ROLLING_STOCK
 
 // The constants of a type; null for an id that names no vehicle.
 constexpr const RollingStockInfo* FindRollingStock(int32_t type) {
-    for (const RollingStockInfo& info : ROLLING_STOCK)
-        if (info._type == type)
+    for (const RollingStockInfo& info : ROLLING_STOCK) {
+        if (info._type == type) {
             return &info;
+        }
+    }
     return nullptr;
 }
 

@@ -22,8 +22,9 @@ constexpr int MOVING_SOUND_CHANCE = 20;
 } // namespace
 
 TrainCar::~TrainCar() {
-    if (_model)
+    if (_model) {
         _model->_car = nullptr;
+    }
 }
 
 void TrainCar::InitDefaults() {
@@ -68,13 +69,15 @@ void TrainCar::AttachBehind(TrainCar* previous) {
 bool TrainCar::Move() {
     // A frozen train waits for track at the end its engine heads for.
     if (_engine->_stopped) {
-        if (_engine == this && _piece->_ends[_forward]._linked)
+        if (_engine == this && _piece->_ends[_forward]._linked) {
             _stopped = 0;
+        }
         return true;
     }
     _position.y = _piece->_position.y + _height;
-    if (_stepToGo != 0.0f)
+    if (_stepToGo != 0.0f) {
         _speed = 1.0f;
+    }
     _piece->Advance(*this);
     _piece->_occupied = 1;
     _distance += _speed;
@@ -88,8 +91,9 @@ bool TrainCar::Move() {
     }
     TrackPiece* next = _piece->_ends[_forward]._linked;
     if (!next) {
-        if (_distance >= _piece->_length - _length && !StopAtDeadEnd())
+        if (_distance >= _piece->_length - _length && !StopAtDeadEnd()) {
             return false;
+        }
     } else if (_distance >= _piece->_length) {
         PassOnto(next);
     }
@@ -99,18 +103,21 @@ bool TrainCar::Move() {
 }
 
 void TrainCar::CheckNavFlags() {
-    if (_train && PassNavFlags(_train->_navFlags, _position, _bellSound, _train->_soundsOn != 0))
+    if (_train && PassNavFlags(_train->_navFlags, _position, _bellSound, _train->_soundsOn != 0)) {
         _train->_navFlagTouched = 1;
+    }
 }
 
 bool TrainCar::StopAtDeadEnd() {
     _engine->_stopped = 1;
-    if (!_train)
+    if (!_train) {
         return true;
+    }
     TrainManager& train = *_train;
     train.StopAll();
-    if (_stepToGo == 0.0f)
+    if (_stepToGo == 0.0f) {
         return true;
+    }
     // The step was making room for the newest car: there is none, so that car goes again.
     TrainCar* newest = train.Back();
     bool removedSelf = newest == this;
@@ -129,15 +136,18 @@ void TrainCar::PassOnto(TrackPiece* next) {
     }
     // Head for the end of the next piece that lies farther from the piece being left.
     float distSpot[2];
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         distSpot[i] = (next->EndPoint(i) - _piece->_position).Mag();
+    }
     _piece->_occupied = 0;
     next->_occupied = 1;
     _piece = next;
-    if (distSpot[_forward] < distSpot[1 - _forward])
+    if (distSpot[_forward] < distSpot[1 - _forward]) {
         _forward = static_cast<uint8_t>(1 - _forward);
-    if (_speed != 0.0f && _stepToGo == 0.0f && std::rand() % 100 <= MOVING_SOUND_CHANCE)
+    }
+    if (_speed != 0.0f && _stepToGo == 0.0f && std::rand() % 100 <= MOVING_SOUND_CHANCE) {
         PlayCarSound(_movingSound, 150, 70);
+    }
 }
 
 void TrainCar::ShowInWorld() const {
@@ -156,8 +166,9 @@ void TrainCar::OnSelect() {
 }
 
 void TrainCar::PlayCarSound(const char* file, uint8_t priority, uint8_t volume) const {
-    if (_train && _train->_soundsOn)
+    if (_train && _train->_soundsOn) {
         PlayGameSound(file, priority, volume);
+    }
 }
 
 bool TrainCar::CreateModelFiles(const char* stem, const char* skin) {
@@ -172,11 +183,13 @@ bool TrainCar::CreateModelFiles(const char* stem, const char* skin) {
     record._position = _position;
     record._rotation = rotation;
     ClassHandle trainClass = g_serverInterface->FindClass(TRAIN_OBJECT_CLASS);
-    if (!trainClass)
+    if (!trainClass) {
         return false;
+    }
     BaseClass* object = g_serverInterface->CreateObject(trainClass, &record);
-    if (!object)
+    if (!object) {
         return false;
+    }
     _model = static_cast<LTTrainObj*>(object);
     _model->_car = this;
     _object = g_serverInterface->ObjectToHandle(object);

@@ -14,15 +14,17 @@
 #include "object/trains/TrainCar.h"
 
 void DeleteVehicle(TrainCar* car) {
-    if (car->_model)
+    if (car->_model) {
         car->_model->_car = nullptr;
+    }
     car->_model = nullptr;
     delete car;
 }
 
 TrainManager::~TrainManager() {
-    for (TrainCar* car : _cars)
+    for (TrainCar* car : _cars) {
         DeleteVehicle(car);
+    }
 }
 
 bool TrainManager::Add(TrainCar* car) {
@@ -39,40 +41,48 @@ bool TrainManager::Add(TrainCar* car) {
 bool TrainManager::StepGuard() {
     bool stepping =
         std::any_of(_cars.begin(), _cars.end(), [](TrainCar* car) { return car->_stepToGo != 0.0f; });
-    if (stepping)
+    if (stepping) {
         StopAll();
+    }
     return stepping;
 }
 
 void TrainManager::Faster() {
-    if (_cars.empty() || StepGuard())
+    if (_cars.empty() || StepGuard()) {
         return;
+    }
     for (TrainCar* car : _cars) {
-        if (car->_speed >= TRAIN_TOP_SPEED)
+        if (car->_speed >= TRAIN_TOP_SPEED) {
             continue;
+        }
         car->_speed += TRAIN_SPEED_STEP;
         car->_fresh = 0;
-        if (car->_speed == TRAIN_SPEED_STEP)
+        if (car->_speed == TRAIN_SPEED_STEP) {
             PlaySound(car->_forwardSound);
+        }
     }
 }
 
 void TrainManager::Slower() {
-    if (_cars.empty() || StepGuard())
+    if (_cars.empty() || StepGuard()) {
         return;
+    }
     for (TrainCar* car : _cars) {
-        if (car->_speed <= 0.0f)
+        if (car->_speed <= 0.0f) {
             continue;
+        }
         car->_speed -= TRAIN_SPEED_STEP;
         car->_fresh = 0;
-        if (car->_speed == 0.0f)
+        if (car->_speed == 0.0f) {
             PlaySound(car->_stopSound);
+        }
     }
 }
 
 void TrainManager::StopAll() {
-    for (TrainCar* car : _cars)
+    for (TrainCar* car : _cars) {
         car->_speed = 0.0f;
+    }
 }
 
 void TrainManager::SetStep(float distance) {
@@ -91,8 +101,9 @@ void TrainManager::CancelStep() {
 }
 
 TrainCar* TrainManager::FindByPiece(const TrackPiece* piece) const {
-    if (!piece)
+    if (!piece) {
         return nullptr;
+    }
     auto found =
         std::find_if(_cars.begin(), _cars.end(), [piece](TrainCar* car) { return car->_piece == piece; });
     return found == _cars.end() ? nullptr : *found;
@@ -122,15 +133,17 @@ void TrainManager::DeleteAt(size_t index) {
 }
 
 bool TrainManager::Remove(TrainCar* car) {
-    if (!car)
+    if (!car) {
         return false;
+    }
     if (_navFlagTouched) {
         ResetNavFlags(_navFlags);
         _navFlagTouched = 0;
     }
     auto found = std::find(_cars.begin(), _cars.end(), car);
-    if (found == _cars.end())
+    if (found == _cars.end()) {
         return false;
+    }
     float refund = car->_refund;
     DeleteAt(static_cast<size_t>(found - _cars.begin()));
     SendCashDelta(refund);
@@ -141,27 +154,32 @@ void TrainManager::RemoveByObject(ObjectHandle object) {
     size_t clicked = _cars.size();
     for (size_t i = 0; i < _cars.size(); ++i) {
         // No car leaves while a step runs, unless the train is frozen at a dead end.
-        if (_cars[i]->_stepToGo != 0.0f && !AnyEngineStopped())
+        if (_cars[i]->_stepToGo != 0.0f && !AnyEngineStopped()) {
             return;
+        }
         if (_cars[i]->_object == object) {
             clicked = i;
             break;
         }
     }
-    if (clicked == _cars.size())
+    if (clicked == _cars.size()) {
         return;
+    }
     float refund = _cars[clicked]->_refund;
     DeleteAt(clicked);
     // The cars behind go too, front to back, each with its own refund.
-    while (_cars.size() > clicked)
+    while (_cars.size() > clicked) {
         Remove(_cars[clicked]);
+    }
     SendCashDelta(refund);
     ConsoleVarHandle soundEnabled = g_serverInterface->GetConsoleVar("sound_enabled");
-    if (g_serverInterface->GetConsoleVarFloat(soundEnabled) != 0.0f)
+    if (g_serverInterface->GetConsoleVarFloat(soundEnabled) != 0.0f) {
         PlayGameSound("sounds/remove.wav", 150, 100);
+    }
 }
 
 void TrainManager::PlaySound(const char* file) const {
-    if (_soundsOn)
+    if (_soundsOn) {
         PlayGameSound(file, 150, 100);
+    }
 }

@@ -24,10 +24,10 @@ uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
     return ReadLe16(&b[at]);
 }
 
-constexpr int MaxSide = 16384;
+constexpr int MAX_SIDE = 16384;
 // A run-length encoded file can claim a picture far larger than itself; no picture of the game
 // comes near this many pixels (64 MB of memory).
-constexpr int64_t MaxPixels = int64_t(4096) * 4096;
+constexpr int64_t MAX_PIXELS = int64_t(4096) * 4096;
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
 struct Header {
@@ -90,11 +90,11 @@ bool ReadHeader(const std::vector<uint8_t>& b, Header& h, std::string* why) {
     }
     h.topDown = rawHeight < 0;
     h.height = h.topDown ? -rawHeight : rawHeight;
-    if (h.width <= 0 || h.height <= 0 || h.width > MaxSide || h.height > MaxSide) {
+    if (h.width <= 0 || h.height <= 0 || h.width > MAX_SIDE || h.height > MAX_SIDE) {
         return Refuse(why, "its size " + std::to_string(h.width) + "x" + std::to_string(h.height) +
                                " is outside 1..16384");
     }
-    if (int64_t(h.width) * h.height > MaxPixels) {
+    if (int64_t(h.width) * h.height > MAX_PIXELS) {
         return Refuse(why, "its size " + std::to_string(h.width) + "x" + std::to_string(h.height) +
                                " is more than 16777216 pixels");
     }

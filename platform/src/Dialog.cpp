@@ -20,8 +20,8 @@ namespace {
 constexpr const char* DialogClass = "#32770";
 
 // Dialog units of the "System" 8 font: a quarter of an 8-pixel average width, an eighth of 16 pixels.
-constexpr int UnitX = 2;
-constexpr int UnitY = 2;
+constexpr int UNIT_X = 2;
+constexpr int UNIT_Y = 2;
 
 LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(window);
@@ -109,7 +109,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC pro
     }
     TheRecords().dialogs.push_back(int(t->id));
     EnsureDialogClass();
-    RECT r{0, 0, t->width * UnitX, t->height * UnitY};
+    RECT r{0, 0, t->width * UNIT_X, t->height * UNIT_Y};
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&r, style, FALSE, 0);
     int width = r.right - r.left;
@@ -128,8 +128,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC pro
         const DialogControl& c = t->controls[i];
         bool button = c.kind != ControlKind::Static;
         HWND control =
-            CreateWindowExA(0, button ? "button" : "static", c.text, WS_CHILD | WS_VISIBLE, c.x * UnitX,
-                            c.y * UnitY, c.width * UnitX, c.height * UnitY, dialog,
+            CreateWindowExA(0, button ? "button" : "static", c.text, WS_CHILD | WS_VISIBLE, c.x * UNIT_X,
+                            c.y * UNIT_Y, c.width * UNIT_X, c.height * UNIT_Y, dialog,
                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(c.id)), instance, nullptr);
         if (c.kind == ControlKind::DefaultPushButton) {
             d->defaultId = c.id;

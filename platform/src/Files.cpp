@@ -19,7 +19,7 @@ using namespace platform::detail;
 namespace {
 
 // 100-ns ticks between 1601-01-01 and 1970-01-01.
-constexpr int64_t EpochDifference = 116444736000000000LL;
+constexpr int64_t EPOCH_DIFFERENCE = 116444736000000000LL;
 
 struct OpenFile {
     int fd;
@@ -37,7 +37,7 @@ std::map<std::string, int64_t>& CreationOverrides() {
 }
 
 FILETIME ToFileTime(int64_t seconds, int64_t nanoseconds) {
-    int64_t ticks = seconds * 10000000LL + nanoseconds / 100 + EpochDifference;
+    int64_t ticks = seconds * 10000000LL + nanoseconds / 100 + EPOCH_DIFFERENCE;
     return {DWORD(uint64_t(ticks) & 0xFFFFFFFF), DWORD(uint64_t(ticks) >> 32)};
 }
 
@@ -258,7 +258,7 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* out) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    int64_t unixTicks = int64_t(ticks) - EpochDifference;
+    int64_t unixTicks = int64_t(ticks) - EPOCH_DIFFERENCE;
     int64_t seconds = unixTicks >= 0 ? unixTicks / 10000000 : -((-unixTicks + 9999999) / 10000000);
     int64_t rest = unixTicks - seconds * 10000000;
     int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);

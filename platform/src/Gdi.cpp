@@ -24,13 +24,13 @@ struct Dc {
 };
 
 // System brushes are the colour index + 1, as class backgrounds give them; real objects start high.
-constexpr uintptr_t FirstObject = 0x10000;
+constexpr uintptr_t FIRST_OBJECT = 0x10000;
 std::map<uintptr_t, GdiObject>& Objects() {
     static std::map<uintptr_t, GdiObject> objects;
     return objects;
 }
 uintptr_t& NextObject() {
-    static uintptr_t next = FirstObject;
+    static uintptr_t next = FIRST_OBJECT;
     return next;
 }
 std::map<uintptr_t, Dc>& Dcs() {
@@ -228,7 +228,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     }
     uint32_t colour = 0;
     auto value = reinterpret_cast<uintptr_t>(brush);
-    if (value > 0 && value < FirstObject) {
+    if (value > 0 && value < FIRST_OBJECT) {
         colour = FromColorRef(GetSysColor(int(value - 1)));
     } else if (GdiObject* o = FindObject(brush); o && !o->isBitmap) {
         colour = o->colour;

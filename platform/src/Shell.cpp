@@ -160,7 +160,7 @@ void AppendLog(const ShellRecord& r) {
     out << "end\n";
 }
 
-constexpr uintptr_t Started = 42;
+constexpr uintptr_t STARTED = 42;
 
 } // namespace
 
@@ -198,10 +198,10 @@ extern "C" HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parame
         if (std::getenv("FERROLAN_SHELL_LOG")) {
             AppendLog(record);
         }
-        return reinterpret_cast<HINSTANCE>(Started);
+        return reinterpret_cast<HINSTANCE>(STARTED);
     }
     if (argv[0].empty() || !Spawn(argv, workDir)) {
         return reinterpret_cast<HINSTANCE>(uintptr_t(ERROR_FILE_NOT_FOUND));
     }
-    return reinterpret_cast<HINSTANCE>(Started);
+    return reinterpret_cast<HINSTANCE>(STARTED);
 }

@@ -27,10 +27,10 @@ using namespace platform::detail;
 
 namespace {
 
-constexpr int Rate = 44100;
+constexpr int RATE = 44100;
 
 struct Clip {
-    std::vector<int16_t> frames; // stereo, interleaved, at Rate
+    std::vector<int16_t> frames; // stereo, interleaved, at RATE
 };
 
 struct Device {
@@ -71,10 +71,10 @@ bool ReadWave(const std::string& path, Clip& out) {
     }
     // Nearest frame at the mixer's rate.
     const size_t inFrames = clip.FrameCount();
-    const size_t outFrames = size_t(uint64_t(inFrames) * Rate / clip._rate);
+    const size_t outFrames = size_t(uint64_t(inFrames) * RATE / clip._rate);
     out.frames.resize(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
-        const size_t src = std::min(inFrames - 1, size_t(uint64_t(i) * clip._rate / Rate));
+        const size_t src = std::min(inFrames - 1, size_t(uint64_t(i) * clip._rate / RATE));
         out.frames[i * 2] = clip._frames[src * 2];
         out.frames[i * 2 + 1] = clip._frames[src * 2 + 1];
     }
@@ -82,7 +82,7 @@ bool ReadWave(const std::string& path, Clip& out) {
 }
 
 DWORD DurationMs(const Clip& clip) {
-    return DWORD(uint64_t(clip.frames.size() / 2) * 1000 / Rate);
+    return DWORD(uint64_t(clip.frames.size() / 2) * 1000 / RATE);
 }
 
 void MixInto(void*, Uint8* stream, int length) {
@@ -127,7 +127,7 @@ void ChooseOutput() {
         return;
     }
     SDL_AudioSpec want{};
-    want.freq = Rate;
+    want.freq = RATE;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;

@@ -9,9 +9,9 @@ using namespace platform::detail;
 
 namespace {
 
-constexpr uint32_t DesktopId = 1;
+constexpr uint32_t DESKTOP_ID = 1;
 HWND Desktop() {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(DesktopId));
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(DESKTOP_ID));
 }
 
 ATOM AddClass(const WindowClass& wc) {
@@ -31,10 +31,10 @@ ATOM AddClass(const WindowClass& wc) {
 
 // A window is never larger than this a side (the largest screens fit); a larger size asked for
 // is cut to it, so a damaged size in a settings file costs at most 256 MB instead of failing.
-constexpr int MaxWindowSide = 8192;
+constexpr int MAX_WINDOW_SIDE = 8192;
 
 int WindowSide(int side) {
-    return std::clamp(side, 0, MaxWindowSide);
+    return std::clamp(side, 0, MAX_WINDOW_SIDE);
 }
 
 void ResizePixels(Window& w) {

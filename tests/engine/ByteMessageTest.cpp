@@ -86,12 +86,13 @@ TEST(ByteMessage, PartialFieldAtTheEndReadsAsZero) {
         SCOPED_TRACE(c._what);
         std::vector<uint8_t> bytes(c._bytes, 0x41);
         ByteMessage message(bytes);
-        if (c._bytes == 3)
+        if (c._bytes == 3) {
             EXPECT_EQ(message.ReadDWord(), 0u);
-        else if (c._bytes == 11)
+        } else if (c._bytes == 11) {
             EXPECT_EQ(message.ReadVector(), Vector3());
-        else
+        } else {
             EXPECT_EQ(message.ReadRotation(), Rotation());
+        }
         EXPECT_TRUE(message.AtEnd());
         EXPECT_EQ(message.ReadByte(), 0);
     }

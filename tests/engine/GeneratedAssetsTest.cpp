@@ -121,9 +121,10 @@ TEST(GeneratedAssets, StraightTrackModelsReachTheirRailEnds) {
     struct Case {
         const char* _name;
         float _end;
-        float _dimsZ;  // the piece type's box: a straight's z half extent is its full length
+        float _dimsZ; // the piece type's box: a straight's z half extent is its full length
     };
-    for (Case c : {Case{"models/10_0_straight_dim.ltb", 25.0f, 50.0f}, Case{"models/3_5_straight_dim.ltb", 9.0f, 18.0f}}) {
+    for (Case c : {Case{"models/10_0_straight_dim.ltb", 25.0f, 50.0f},
+                   Case{"models/3_5_straight_dim.ltb", 9.0f, 18.0f}}) {
         std::string text;
         ModelFile model;
         std::string error;
@@ -131,8 +132,9 @@ TEST(GeneratedAssets, StraightTrackModelsReachTheirRailEnds) {
         ASSERT_TRUE(ParseModelFile(text, &model, &error));
         EXPECT_EQ(model._halfExtents.z, c._dimsZ) << c._name;
         float reach = 0.0f;
-        for (const Vector3& v : model._vertices)
+        for (const Vector3& v : model._vertices) {
             reach = std::max(reach, std::fabs(v.z));
+        }
         EXPECT_FLOAT_EQ(reach, c._end) << c._name;
     }
 }
@@ -156,8 +158,9 @@ TEST(GeneratedAssets, TexturesSoundsAndTheTestWorldAreReadable) {
             EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
         }
     }
-    for (const char* name : {"sounds/add.wav", "sounds/remove.wav", "sounds/ferrolan_maintheme.wav"})
+    for (const char* name : {"sounds/add.wav", "sounds/remove.wav", "sounds/ferrolan_maintheme.wav"}) {
         EXPECT_TRUE(resources.Read(name, &bytes)) << name;
+    }
     ASSERT_TRUE(resources.Read("worlds/flat.dat", &bytes));
     WorldFile world;
     EXPECT_TRUE(ParseWorldFile(bytes, &world, &error)) << error;

@@ -164,9 +164,10 @@ TEST_F(HarnessTest, RequestedWorldThatFailsLeavesNothingRunningAndDropsItsMessag
     EXPECT_EQ(harness.LastError(), "world not found: worlds/none.dat");
     EXPECT_FALSE(harness.Send(ClientMessage(58).DWord(1))) << "no world is coming any more";
     ASSERT_TRUE(harness.StartWorld("worlds/empty.dat")) << harness.LastError();
-    for (const std::string& line : harness.TakeConsoleLines())
+    for (const std::string& line : harness.TakeConsoleLines()) {
         EXPECT_EQ(line.find("client message"), std::string::npos)
             << "the failed world's message was kept: " << line;
+    }
 }
 
 TEST_F(HarnessTest, GameFolderWithoutBinStartsNoWorld) {

@@ -60,8 +60,9 @@ TEST(ModelFile, MalformedInputIsRefused) {
 // The limits keep every frame quick; a model at the limit still reads.
 TEST(ModelFile, TriangleAndVertexLimitsAreKeptWithTheLineNamed) {
     std::string text = "ferrolan-model 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n";
-    for (size_t i = 0; i < MODEL_MAX_TRIANGLES; ++i)
+    for (size_t i = 0; i < MODEL_MAX_TRIANGLES; ++i) {
         text += "triangle 0 1 2 1 0 0\n";
+    }
     ModelFile model;
     std::string error;
     ASSERT_TRUE(ParseModelFile(text, &model, &error)) << error;
@@ -71,8 +72,9 @@ TEST(ModelFile, TriangleAndVertexLimitsAreKeptWithTheLineNamed) {
                          std::to_string(MODEL_MAX_TRIANGLES) + " triangles");
 
     std::string vertices = "ferrolan-model 1\n";
-    for (size_t i = 0; i <= MODEL_MAX_VERTICES; ++i)
+    for (size_t i = 0; i <= MODEL_MAX_VERTICES; ++i) {
         vertices += "vertex 0 0 0\n";
+    }
     EXPECT_FALSE(ParseModelFile(vertices, &model, &error));
     EXPECT_EQ(error, "line " + std::to_string(MODEL_MAX_VERTICES + 2) + ": more than " +
                          std::to_string(MODEL_MAX_VERTICES) + " vertices");

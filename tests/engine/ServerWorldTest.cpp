@@ -39,20 +39,23 @@ public:
     uint32_t OnEngineMessage(uint32_t id, void* data, float fData) override {
         static const char* names[] = {"precreate", "initial", "update"};
         g_events.push_back({id < 3 ? names[id] : "other", _handle, Now()});
-        if (g_onEngineMessage)
+        if (g_onEngineMessage) {
             g_onEngineMessage(this, id, data, fData);
+        }
         return BaseClass::OnEngineMessage(id, data, fData);
     }
     uint32_t OnObjectMessage(ObjectHandle sender, uint32_t id, EngineMessage* message) override {
-        if (g_onObjectMessage)
+        if (g_onObjectMessage) {
             g_onObjectMessage(this, sender, id, message);
+        }
         return 0;
     }
 };
 
 void ConstructProbe(void* memory) {
-    if (memory)
+    if (memory) {
         new (memory) Probe();
+    }
 }
 
 PropertyRecord g_probeProperties[1] = {{PROPERTY_SENTINEL_NAME, 0, Vector3(), 0.0f, "", 0, 0, 0}};
@@ -98,8 +101,9 @@ protected:
     std::vector<uint64_t> UpdateTicks(ObjectHandle handle) const {
         std::vector<uint64_t> ticks;
         for (const Event& event : g_events) {
-            if (event._what == "update" && event._handle == handle)
+            if (event._what == "update" && event._handle == handle) {
                 ticks.push_back(event._tick);
+            }
         }
         return ticks;
     }
@@ -132,8 +136,9 @@ TEST_F(ServerWorldTest, CreateObjectRunsPrecreateThenInitialUpdateAndNoUpdate) {
 
 TEST_F(ServerWorldTest, ObjectRemovedInItsInitialUpdateIsNotHandedOut) {
     g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
-        if (id == ENGINE_MSG_INITIAL_UPDATE)
+        if (id == ENGINE_MSG_INITIAL_UPDATE) {
             _world.RemoveObject(self->_handle);
+        }
     };
     EXPECT_EQ(Create(), nullptr); // the memory is already gone when the call returns
     EXPECT_EQ(_world.ObjectCount(), 0u);
@@ -167,16 +172,19 @@ TEST_F(ServerWorldTest, RearmedUpdatesComeEveryDelay) {
         SCOPED_TRACE(c._delay);
         g_events.clear();
         g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
-            if (id == ENGINE_MSG_INITIAL_UPDATE || id == ENGINE_MSG_UPDATE)
+            if (id == ENGINE_MSG_INITIAL_UPDATE || id == ENGINE_MSG_UPDATE) {
                 _world.SetNextUpdate(self->_handle, c._delay);
+            }
         };
         uint64_t start = _world.Now();
         ObjectHandle handle = Create()->_handle;
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 300; ++i) {
             _world.Tick();
+        }
         std::vector<uint64_t> expected;
-        for (uint64_t t = start + c._every; t <= start + 300; t += c._every)
+        for (uint64_t t = start + c._every; t <= start + 300; t += c._every) {
             expected.push_back(t);
+        }
         EXPECT_EQ(UpdateTicks(handle), expected);
         _world.RemoveObject(handle);
     }
@@ -184,8 +192,9 @@ TEST_F(ServerWorldTest, RearmedUpdatesComeEveryDelay) {
 
 TEST_F(ServerWorldTest, NewObjectGetsOneUpdateAtTheNextTickUnlessRearmed) {
     ObjectHandle handle = Create()->_handle;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         _world.Tick();
+    }
     EXPECT_EQ(UpdateTicks(handle), std::vector<uint64_t>{1});
 }
 
@@ -197,19 +206,22 @@ TEST_F(ServerWorldTest, SetNextUpdateReplacesTheArmedUpdate) {
         }
     };
     ObjectHandle handle = Create()->_handle;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         _world.Tick();
+    }
     EXPECT_EQ(UpdateTicks(handle), std::vector<uint64_t>{5});
 }
 
 TEST_F(ServerWorldTest, ZeroDelayDisarms) {
     g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
-        if (id == ENGINE_MSG_INITIAL_UPDATE)
+        if (id == ENGINE_MSG_INITIAL_UPDATE) {
             _world.SetNextUpdate(self->_handle, 0.0f);
+        }
     };
     ObjectHandle handle = Create()->_handle;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         _world.Tick();
+    }
     EXPECT_TRUE(UpdateTicks(handle).empty());
 }
 
@@ -245,8 +257,9 @@ TEST_F(ServerWorldTest, RemovalInsideOwnUpdateEndsItsUpdatesAndDestroysAfterTheP
     LTRESULT rearm = LT_OK;
     ObjectHandle victim = 0;
     g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
-        if (id != ENGINE_MSG_UPDATE && id != ENGINE_MSG_INITIAL_UPDATE)
+        if (id != ENGINE_MSG_UPDATE && id != ENGINE_MSG_INITIAL_UPDATE) {
             return;
+        }
         if (id == ENGINE_MSG_UPDATE && self->_handle == victim && Now() == 3) {
             EXPECT_EQ(_world.RemoveObject(self->_handle), LT_OK);
             EXPECT_EQ(_world.Find(self->_handle), nullptr);
@@ -257,8 +270,9 @@ TEST_F(ServerWorldTest, RemovalInsideOwnUpdateEndsItsUpdatesAndDestroysAfterTheP
     };
     victim = Create()->_handle;
     ObjectHandle after = Create()->_handle;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         _world.Tick();
+    }
     EXPECT_EQ(rearm, LT_ERROR);
     EXPECT_EQ(UpdateTicks(victim), (std::vector<uint64_t>{1, 2, 3}));
     EXPECT_EQ(UpdateTicks(after), (std::vector<uint64_t>{1, 2, 3, 4, 5, 6}));
@@ -271,8 +285,9 @@ TEST_F(ServerWorldTest, RemovalInsideOwnUpdateEndsItsUpdatesAndDestroysAfterTheP
 TEST_F(ServerWorldTest, ObjectRemovedByAnEarlierOneInThePassIsSkipped) {
     ObjectHandle second = 0;
     g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
-        if (id == ENGINE_MSG_UPDATE && self->_handle != second)
+        if (id == ENGINE_MSG_UPDATE && self->_handle != second) {
             _world.RemoveObject(second);
+        }
     };
     ObjectHandle first = Create()->_handle;
     second = Create()->_handle;
@@ -285,8 +300,9 @@ TEST_F(ServerWorldTest, ObjectsMadeDuringAPassWaitForTheNextTick) {
     ObjectHandle child = 0;
     ObjectHandle parent = 0;
     g_onEngineMessage = [&](BaseClass* self, uint32_t id, void*, float) {
-        if (id == ENGINE_MSG_UPDATE && self->_handle == parent && !child)
+        if (id == ENGINE_MSG_UPDATE && self->_handle == parent && !child) {
             child = Create()->_handle;
+        }
     };
     parent = Create()->_handle;
     _world.Tick();
@@ -346,8 +362,9 @@ TEST_F(ServerWorldTest, EndDestroysEveryObject) {
 TEST_F(ServerWorldTest, VelocityMovesTheObjectEachTickAndPositionsAreExact) {
     ObjectHandle handle = Create({10, 96, 0})->_handle;
     _world.SetVelocity(handle, {100, 0, -50});
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         _world.Tick();
+    }
     Vector3 position;
     _world.GetObjectPos(handle, &position);
     EXPECT_NEAR(position.x, 20.0f, 1e-4);
@@ -498,8 +515,9 @@ TEST_F(ServerWorldTest, PropertiesAnswerOnlyDuringAWorldFilePrecreate) {
     LTRESULT cut = LT_ERROR;
     char shortName[7];
     g_onEngineMessage = [&](BaseClass*, uint32_t id, void*, float data) {
-        if (id != ENGINE_MSG_PRECREATE)
+        if (id != ENGINE_MSG_PRECREATE) {
             return;
+        }
         fData = data;
         char buffer[128] = {};
         _world.GetPropString("Name", buffer, 127);
@@ -532,8 +550,9 @@ TEST_F(ServerWorldTest, WorldFileFlagPropertiesSetTheFlags) {
     world._objects.push_back({"Probe", {{"Visible", "0"}}, 2});
     std::string error;
     g_onEngineMessage = [&](BaseClass*, uint32_t id, void* data, float) {
-        if (id == ENGINE_MSG_PRECREATE)
+        if (id == ENGINE_MSG_PRECREATE) {
             static_cast<ObjectCreateRecord*>(data)->_flags = OBJFLAG_VISIBLE | 0x100;
+        }
     };
     ASSERT_TRUE(_world.Begin(world, &error)) << error;
     std::vector<const EngineObject*> objects = _world.Objects();

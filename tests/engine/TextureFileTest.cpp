@@ -28,8 +28,9 @@ TEST(TextureFile, MalformedInputIsRefused) {
     std::string good = FormatTextureFile(one);
     auto withU32 = [&](size_t at, uint32_t value) {
         std::string bytes = good;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             bytes[at + i] = static_cast<char>(value >> (8 * i));
+        }
         return bytes;
     };
     struct Case {

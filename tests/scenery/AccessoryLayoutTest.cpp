@@ -48,8 +48,9 @@ TEST_F(AccessoryLayoutTest, ExactPlacementPutsTheCentreOnThePointWithItsYaw) {
 
 TEST_F(AccessoryLayoutTest, RefusesUnknownTypesCreatingNothing) {
     size_t objects = _world->ObjectCount();
-    for (int32_t id : {1999, 2038, 1000, 0, -1, -2000})
+    for (int32_t id : {1999, 2038, 1000, 0, -1, -2000}) {
         EXPECT_FALSE(Add(id, {0, 0, 0})) << id;
+    }
     EXPECT_TRUE(_layout._accessories.empty());
     EXPECT_EQ(_world->ObjectCount(), objects);
 }

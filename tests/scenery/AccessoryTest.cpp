@@ -23,8 +23,9 @@ protected:
         return accessory;
     }
     void TearDown() override {
-        for (Accessory* accessory : _made)
+        for (Accessory* accessory : _made) {
             delete accessory;
+        }
         SceneryWorld::TearDown();
     }
 
@@ -102,8 +103,9 @@ TEST_F(AccessoryTest, EngineObjectCarriesTheTypesModelSkinsScaleAndFlags) {
         ASSERT_NE(object, nullptr) << c.id;
         EXPECT_EQ(object->_type, OBJTYPE_MODEL) << c.id;
         EXPECT_EQ(object->_modelFile, c.model) << c.id;
-        for (size_t i = 0; i < CREATE_RECORD_SKINS; ++i)
+        for (size_t i = 0; i < CREATE_RECORD_SKINS; ++i) {
             EXPECT_EQ(object->_skins[i], i < c.skins.size() ? c.skins[i] : "") << c.id << " skin " << i;
+        }
         EXPECT_EQ(object->_scale, Vector3(c.scale, c.scale, c.scale)) << c.id;
         EXPECT_EQ(object->_flags, c.flags) << c.id;
         EXPECT_EQ(object->_flags2, c.flags2) << c.id;
@@ -122,8 +124,9 @@ TEST_F(AccessoryTest, EveryTypeHasItsOwnClassAndAModelOfItsFamily) {
         bool forest = id >= 2002 && id <= 2004;
         EXPECT_EQ(object->_skins[1].empty(), !forest) << id;
     }
-    for (int32_t id : {ACCESSORY_TYPE_FIRST - 1, ACCESSORY_TYPE_LAST + 1, 0, -2000, 1004})
+    for (int32_t id : {ACCESSORY_TYPE_FIRST - 1, ACCESSORY_TYPE_LAST + 1, 0, -2000, 1004}) {
         EXPECT_EQ(NewAccessory(id), nullptr) << id;
+    }
 }
 
 TEST_F(AccessoryTest, TurnsOnlyWhenTheRotationIsApplied) {
@@ -157,8 +160,9 @@ TEST_F(AccessoryTest, ObjectTakesTheUnscaledModelBoxAndUpdatesEveryTick) {
     ObjectHandle tree = Make(2008, {100, 0, 0})->_object; // no model: the engine's box stays
     EXPECT_EQ(_world->Find(house)->_dims, Vector3(3, 2.5f, 2));
     EXPECT_EQ(_world->Find(tree)->_dims, Vector3());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         _world->Tick();
+    }
     EXPECT_EQ(_world->Find(house)->_updateCount, 5u);
     EXPECT_EQ(_world->Find(tree)->_updateCount, 5u);
 }
@@ -190,8 +194,10 @@ TEST(BuiltAccessoryModels, EveryTypeHasAModelOfASensibleSize) {
         EXPECT_LE(std::fmax(half.x, half.z), 70.0f) << type._className;
         EXPECT_GE(half.y, 1.0f) << type._className;
         EXPECT_LE(half.y, 40.0f) << type._className;
-        for (const char* skin : type._skins)
-            if (skin)
+        for (const char* skin : type._skins) {
+            if (skin) {
                 EXPECT_TRUE(resources.Find(skin)) << skin;
+            }
+        }
     }
 }

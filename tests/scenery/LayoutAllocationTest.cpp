@@ -16,10 +16,12 @@ bool g_failAllocations = false;
 
 // Every allocation fails while the flag is up; otherwise memory comes from malloc as usual.
 void* operator new(std::size_t size) {
-    if (g_failAllocations)
+    if (g_failAllocations) {
         throw std::bad_alloc();
-    if (void* memory = std::malloc(size ? size : 1))
+    }
+    if (void* memory = std::malloc(size ? size : 1)) {
         return memory;
+    }
     throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -82,8 +84,9 @@ protected:
     size_t PieceCount() {
         size_t count = 0;
         TrackPieceList& list = g_serverShell._trackLayout._pieces;
-        for (TrackPiece* piece = list.First(); piece; piece = list.Next())
+        for (TrackPiece* piece = list.First(); piece; piece = list.Next()) {
             ++count;
+        }
         return count;
     }
 };

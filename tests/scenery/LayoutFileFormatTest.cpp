@@ -72,8 +72,9 @@ TEST(LayoutFileBytes, EmptyLayoutIs288BytesOfHeadAndTwoZeroCounts) {
     EXPECT_EQ(U32At(bytes, 16), 1u);
     EXPECT_EQ(F32At(bytes, 20), 99999.0f);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[24])), "empty");
-    for (size_t i = 24 + 5; i < 280; ++i)
+    for (size_t i = 24 + 5; i < 280; ++i) {
         ASSERT_EQ(bytes[i], 0) << "description padding at byte " << i;
+    }
     EXPECT_EQ(U32At(bytes, 280), 0u);
     EXPECT_EQ(U32At(bytes, 284), 0u);
 }
@@ -83,8 +84,9 @@ TEST(LayoutFileBytes, LongestDescriptionFillsBytes24To277) {
     std::string description(254, 'd');
     SetLayoutHeader(&data._header, description.c_str(), 0, 0, 0.0f);
     std::vector<uint8_t> bytes = EncodeLayoutFile(data);
-    for (size_t i = 24; i < 278; ++i)
+    for (size_t i = 24; i < 278; ++i) {
         ASSERT_EQ(bytes[i], 'd') << "byte " << i;
+    }
     EXPECT_EQ(bytes[278], 0);
     EXPECT_EQ(bytes[279], 0);
 }
@@ -132,8 +134,9 @@ TEST(LayoutFileBytes, RecordsSitAtTheirOffsets) {
     EXPECT_EQ(F32At(bytes, tree + 4), 10.0f);
     EXPECT_EQ(F32At(bytes, tree + 8), 20.0f);
     EXPECT_EQ(F32At(bytes, tree + 12), 30.0f);
-    for (size_t reserved = 16; reserved < 28; ++reserved)
+    for (size_t reserved = 16; reserved < 28; ++reserved) {
         EXPECT_EQ(bytes[tree + reserved], 0) << "reserved byte " << reserved;
+    }
     EXPECT_EQ(F32At(bytes, tree + 28), 0.3926991f);
     EXPECT_EQ(U32At(bytes, tree + 32), 2008u);
 }
@@ -226,8 +229,9 @@ TEST(LayoutPaths, OnlyPlainSaveNamesInTheSavesFolder) {
         {"Saves/layout.sav", false},
         {"./../Saves/layout.sav", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(IsLayoutPath(c.path.c_str()), c.accepted) << '"' << c.path << '"';
+    }
     EXPECT_FALSE(IsLayoutPath(nullptr));
 }
 

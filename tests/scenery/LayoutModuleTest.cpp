@@ -27,8 +27,9 @@ protected:
 
     std::vector<uint16_t> Notices() {
         std::vector<uint16_t> codes;
-        for (const ServerMessage& message : _harness.TakeMessages(MSG_NOTICE))
+        for (const ServerMessage& message : _harness.TakeMessages(MSG_NOTICE)) {
             codes.push_back(message.Reader().ReadWord());
+        }
         return codes;
     }
 

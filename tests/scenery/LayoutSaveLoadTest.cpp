@@ -37,8 +37,9 @@ protected:
         DropMessages();
     }
     void TearDown() override {
-        if (_harness->Running())
+        if (_harness->Running()) {
             Call([] { g_serverShell.ClearLayout(); });
+        }
         g_serverShell._accessoryLayout.Clear();
         TrainFixture::TearDown();
     }
@@ -67,10 +68,11 @@ protected:
         Call([&] {
             TrackPiece* piece = MakeTrackPiece(type, at);
             piece->_refund = TRACK_REFUND;
-            if (g_serverShell._trackLayout.AddTrack(at.x, at.y, at.z, piece))
+            if (g_serverShell._trackLayout.AddTrack(at.x, at.y, at.z, piece)) {
                 laid = piece;
-            else
+            } else {
                 delete piece;
+            }
         });
         return laid;
     }
@@ -83,8 +85,9 @@ protected:
     std::vector<TrackPiece*> Pieces() {
         std::vector<TrackPiece*> pieces;
         TrackPieceList& list = g_serverShell._trackLayout._pieces;
-        for (TrackPiece* piece = list.First(); piece; piece = list.Next())
+        for (TrackPiece* piece = list.First(); piece; piece = list.Next()) {
             pieces.push_back(piece);
+        }
         return pieces;
     }
     std::vector<Accessory*>& Accessories() { return g_serverShell._accessoryLayout._accessories; }
@@ -102,16 +105,18 @@ protected:
     // Every path under the game folder, to see that nothing was written.
     std::set<std::string> FolderListing() {
         std::set<std::string> paths;
-        for (const auto& entry : fs::recursive_directory_iterator(_game.Root()))
+        for (const auto& entry : fs::recursive_directory_iterator(_game.Root())) {
             paths.insert(entry.path().string());
+        }
         return paths;
     }
     // Every message since the last take, in order.
     std::vector<ServerMessage> AllMessages() {
         std::vector<ServerMessage> messages = std::move(_inbox);
         _inbox.clear();
-        for (ServerMessage& message : _harness->TakeMessages())
+        for (ServerMessage& message : _harness->TakeMessages()) {
             messages.push_back(std::move(message));
+        }
         return messages;
     }
 };
@@ -295,9 +300,10 @@ TEST_F(LayoutSaveLoadTest, RoundTripRestoresEveryPieceLinkAccessoryAndTheCash) {
     };
     auto snapshotAccessories = [&] {
         std::vector<AccessoryState> states;
-        for (Accessory* accessory : Accessories())
+        for (Accessory* accessory : Accessories()) {
             states.push_back(
                 {accessory->_type, accessory->_yaw, _harness->Object(accessory->_object)->_position});
+        }
         return states;
     };
     std::vector<PieceState> pieces = snapshotPieces();
@@ -367,7 +373,6 @@ TEST_F(LayoutSaveLoadTest, LoadingRemovesTheTrainWithItsRefundsBeforeTheCashIsSe
     }
     ASSERT_EQ(standing.size(), 2u) << "the three vehicles stand on two pieces";
 
-
     LayoutFileData other;
     SetLayoutHeader(&other._header, "elsewhere", 0, SAVE_MODE_FREE_BUILD, 75.0f);
     ASSERT_TRUE(WriteLayoutFile(_game.Path("Saves/other.sav").c_str(), other));
@@ -375,8 +380,9 @@ TEST_F(LayoutSaveLoadTest, LoadingRemovesTheTrainWithItsRefundsBeforeTheCashIsSe
     Load("../Saves/other.sav");
 
     EXPECT_TRUE(cars.empty());
-    for (ObjectHandle object : objects)
+    for (ObjectHandle object : objects) {
         EXPECT_EQ(_harness->Object(object), std::nullopt);
+    }
     EXPECT_TRUE(Pieces().empty());
     std::vector<ServerMessage> messages = AllMessages();
     ASSERT_EQ(messages.size(), 4u);
@@ -435,7 +441,8 @@ TEST_F(LayoutSaveLoadTest, RefusedLoadsChangeNothing) {
         EXPECT_EQ(Accessories()[0], bush) << path;
         EXPECT_NE(_harness->Object(piece->_object), std::nullopt) << path;
         std::vector<ServerMessage> messages = AllMessages();
-        EXPECT_TRUE(messages.empty()) << path << ": message " << (messages.empty() ? 0 : int(messages[0]._id));
+        EXPECT_TRUE(messages.empty())
+            << path << ": message " << (messages.empty() ? 0 : int(messages[0]._id));
     }
     Load("../Saves/good.sav");
     EXPECT_EQ(Pieces().size(), 2u) << "the same file, whole and in its place, loads";
@@ -457,9 +464,11 @@ TEST_F(LayoutSaveLoadTest, PieceWithoutAModelIsLeftOut) {
 
     // Without the track model class the engine makes no piece model.
     std::vector<ClassDefinition*> classes;
-    for (const ClassDefinition* definition : _harness->World().Classes())
-        if (std::string(definition->_name) != "LTTrackObj")
+    for (const ClassDefinition* definition : _harness->World().Classes()) {
+        if (std::string(definition->_name) != "LTTrackObj") {
             classes.push_back(const_cast<ClassDefinition*>(definition));
+        }
+    }
     _harness->World().SetClasses(classes.data(), static_cast<int32_t>(classes.size()));
     Load("../Saves/nomodels.sav");
     EXPECT_TRUE(Pieces().empty());

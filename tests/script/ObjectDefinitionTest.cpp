@@ -29,20 +29,27 @@ std::string SelectedKeyword(const std::string& tag) {
     ObjectDefinition record = Read("<T ID=t>\n<" + tag +
                                    " FILE=f VALUE=d ONACTION=a X=2 VOLUME=7 />\n"
                                    "</T>\n");
-    if (record.FindAction("a"))
+    if (record.FindAction("a")) {
         return "SOUND";
-    if (record.GetVolume() == 7)
+    }
+    if (record.GetVolume() == 7) {
         return "SOUNDLIST";
-    if (record.GetScale()[0] == 2.0f)
+    }
+    if (record.GetScale()[0] == 2.0f) {
         return "SCALE";
-    if (record.GetModel() == "f")
+    }
+    if (record.GetModel() == "f") {
         return "MODEL";
-    if (record.GetSkin(0) == "f")
+    }
+    if (record.GetSkin(0) == "f") {
         return "SKIN1";
-    if (record.GetSkin(1) == "f")
+    }
+    if (record.GetSkin(1) == "f") {
         return "SKIN2";
-    if (record.GetDescription() == "d")
+    }
+    if (record.GetDescription() == "d") {
         return "DESCRIPTION";
+    }
     return "none";
 }
 
@@ -213,8 +220,9 @@ TEST(ScriptNumbers, VolumeAsDecimalInteger) {
         uint16_t value;
     } cases[] = {{"42", 42}, {"  42abc", 42}, {"+7", 7},  {"-1", 65535}, {"70000", 4464},
                  {"abc", 0}, {"", 0},         {"- 5", 0}, {"007", 7}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ScriptVolume(c.text), c.value) << c.text;
+    }
 }
 
 TEST(ScriptNumbers, RadiusAsDecimalFloat) {
@@ -223,8 +231,9 @@ TEST(ScriptNumbers, RadiusAsDecimalFloat) {
         float value;
     } cases[] = {{"1.5e2", 150.0f}, {" -2.5x", -2.5f}, {".5", 0.5f},  {"+3", 3.0f},
                  {"abc", 0.0f},     {"", 0.0f},        {"--1", 0.0f}, {"12.", 12.0f}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ScriptFloat(c.text), c.value) << c.text;
+    }
 }
 
 } // namespace

@@ -168,8 +168,9 @@ TEST(ShippedCatalogue, LinesAreTerminatedAndShort) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\r'), std::string::npos);
     size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         EXPECT_LE(end - start, TAG_MAX_LINE) << text.substr(start, 40);
+    }
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 
 // A compact picture of a tree: tag, "#id", {NAME="value",...} and [child;child].
 inline std::string DumpTree(const TagNode* node) {
-    if (!node)
+    if (!node) {
         return "none";
+    }
     std::string text = node->GetTag();
-    if (!node->GetID().empty())
+    if (!node->GetID().empty()) {
         text += "#" + node->GetID();
+    }
     if (!node->GetAttributes().empty()) {
         text += "{";
         bool first = true;
@@ -25,8 +27,9 @@ inline std::string DumpTree(const TagNode* node) {
     }
     if (node->GetChildCount() > 0) {
         text += "[";
-        for (int i = 0; i < node->GetChildCount(); ++i)
+        for (int i = 0; i < node->GetChildCount(); ++i) {
             text += (i ? ";" : "") + DumpTree(node->GetChild(i));
+        }
         text += "]";
     }
     return text;

@@ -75,8 +75,9 @@ inline std::string ReplyText(const ServerMessage& message, uint16_t* length = nu
     uint16_t n = reader.ReadWord();
     std::vector<char> text(n + 2u, '\0');
     reader.ReadString(text.data(), n + 1u);
-    if (length)
+    if (length) {
         *length = n;
+    }
     return std::string(text.data());
 }
 
@@ -85,8 +86,9 @@ protected:
     // Writes the catalogue (none when empty) and starts a world.
     void Start(const std::string& script) { Start(script, _game.Options()); }
     void Start(const std::string& script, const HarnessOptions& options) {
-        if (!script.empty())
+        if (!script.empty()) {
             _game.Write("scripts/script.txt", script);
+        }
         ModelFile model;
         model._version = MODEL_FILE_VERSION;
         model._halfExtents = Vector3(2.0f, 3.0f, 4.0f);

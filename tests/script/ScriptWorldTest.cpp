@@ -17,8 +17,9 @@ TEST_F(ScriptWorld, ShippedCatalogueAnswersWithEveryToken) {
     std::string text = ReplyText(replies[0], &length);
     EXPECT_EQ(length, text.size());
     std::vector<std::string> tokens;
-    for (size_t start = 0, end; (end = text.find(':', start)) != std::string::npos; start = end + 1)
+    for (size_t start = 0, end; (end = text.find(':', start)) != std::string::npos; start = end + 1) {
         tokens.push_back(text.substr(start, end - start));
+    }
     ASSERT_EQ(tokens.size(), 73u);
     EXPECT_EQ(tokens.front(), "TRAIN?0000");
     EXPECT_EQ(tokens[8], "CAR?0050");
@@ -45,8 +46,9 @@ TEST_F(ScriptWorld, DescriptionReplies) {
         std::vector<ServerMessage> replies =
             Ask(ClientMessage(MSG_DESCRIPTION_REQUEST).String(c.id), MSG_DESCRIPTION);
         ASSERT_EQ(replies.size(), c.replied ? 1u : 0u) << c.id;
-        if (!c.replied)
+        if (!c.replied) {
             continue;
+        }
         uint16_t length = 99;
         EXPECT_EQ(ReplyText(replies[0], &length), c.text) << c.id;
         EXPECT_EQ(length, std::strlen(c.text)) << c.id;
@@ -70,8 +72,9 @@ TEST_F(ScriptWorld, EmptyOrDamagedScriptSendsTheDatabaseNotice) {
         _game.Write("scripts/script.txt", text);
         Start("");
         bool noticed = false;
-        for (const ServerMessage& message : _harness->TakeMessages(MSG_NOTICE))
+        for (const ServerMessage& message : _harness->TakeMessages(MSG_NOTICE)) {
             noticed = noticed || message.Reader().ReadWord() == NOTICE_DATABASE_FAILED;
+        }
         EXPECT_TRUE(noticed) << '"' << text << '"';
     }
 }
@@ -80,8 +83,9 @@ TEST_F(ScriptWorld, MissingScriptSendsTheDatabaseNotice) {
     _game.Write("Bin/output.txt", "left over");
     Start("");
     bool noticed = false;
-    for (const ServerMessage& message : _harness->TakeMessages(MSG_NOTICE))
+    for (const ServerMessage& message : _harness->TakeMessages(MSG_NOTICE)) {
         noticed = noticed || message.Reader().ReadWord() == NOTICE_DATABASE_FAILED;
+    }
     EXPECT_TRUE(noticed);
     EXPECT_EQ(_game.Read("Bin/output.txt"), std::string());
     std::vector<ServerMessage> replies = Ask(ClientMessage(MSG_CATALOGUE_REQUEST), MSG_CATALOGUE);
@@ -225,8 +229,9 @@ TEST_F(ScriptWorld, ChangesOnlyObjectsTheFilterMatches) {
         EXPECT_EQ(after._position == place, c.matches) << c.filter;
         EXPECT_EQ(after._rotation == turn, c.matches) << c.filter;
         EXPECT_EQ(after._colour[3] == step / 20.0f, c.matches) << c.filter;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(after._colour[i], before._colour[i]) << c.filter; // the colour stays
+        }
     }
 }
 

@@ -116,16 +116,18 @@ TEST(TagReader, LineOfExactly299IsWhole) {
 
 int Depth(const TagNode* node) {
     int depth = 0;
-    for (; node; node = node->GetChild(0))
+    for (; node; node = node->GetChild(0)) {
         ++depth;
+    }
     return depth;
 }
 
 // Deep nesting stops at the cap as the end of the file would: no element after it is read.
 TEST(TagReader, NestingDeeperThanTheCapEndsTheParse) {
     std::string text;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < 10000; ++i) {
         text += "<A>\n";
+    }
     text += "<B />\n";
     std::istringstream stream(text);
     std::unique_ptr<TagNode> root = ParseTagTree(stream);
@@ -134,11 +136,13 @@ TEST(TagReader, NestingDeeperThanTheCapEndsTheParse) {
 
 TEST(TagReader, NestingAtTheCapIsKept) {
     std::string text;
-    for (int i = 0; i < TAG_MAX_DEPTH - 1; ++i)
+    for (int i = 0; i < TAG_MAX_DEPTH - 1; ++i) {
         text += "<A>\n";
+    }
     text += "<B />\n";
-    for (int i = 0; i < TAG_MAX_DEPTH - 1; ++i)
+    for (int i = 0; i < TAG_MAX_DEPTH - 1; ++i) {
         text += "</A>\n";
+    }
     std::unique_ptr<TagNode> root = ParseText(text);
     EXPECT_EQ(Depth(root.get()), TAG_MAX_DEPTH);
 }

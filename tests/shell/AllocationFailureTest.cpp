@@ -14,8 +14,9 @@ std::atomic<bool> g_failArrays{false};
 // Only the non-throwing array form is replaced; it takes its memory from the ordinary one, so the
 // ordinary delete[] still matches.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_failArrays)
+    if (g_failArrays) {
         return nullptr;
+    }
     try {
         return ::operator new[](size);
     } catch (...) {

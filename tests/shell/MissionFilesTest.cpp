@@ -84,8 +84,9 @@ class MissionLog : public GameFolderTest, public testing::WithParamInterface<Mis
 
 TEST_P(MissionLog, SetsModeAndFlagFile) {
     const MissionLogCase& c = GetParam();
-    if (c._text)
+    if (c._text) {
         WriteScript("mission.log", c._text);
+    }
     std::snprintf(_shell._navFlagFile, sizeof _shell._navFlagFile, "earlier");
     _shell.ReadMissionLog();
     EXPECT_EQ(_shell._freeBuild, c._freeBuild);

@@ -31,8 +31,9 @@ TEST(ClassRegistration, SetUpReturnsTheTwentyFourRecordsInChainOrder) {
     std::vector<ClassDefinition*> classes = SetUpClasses(&version);
     EXPECT_EQ(version, 1);
     ASSERT_EQ(classes.size(), std::size(expected));
-    for (size_t i = 0; i < classes.size(); ++i)
+    for (size_t i = 0; i < classes.size(); ++i) {
         EXPECT_STREQ(classes[i]->_name, expected[i]) << "at index " << i;
+    }
     EXPECT_EQ(GetServerShellVersion(), 2);
 }
 
@@ -60,10 +61,11 @@ TEST(ClassRegistration, EveryPropertyArrayStartsWithTheSentinel) {
         EXPECT_EQ(record->_reserved1, 0u);
         EXPECT_EQ(record->_reserved2, 0u);
         EXPECT_EQ(record->_destruct, &DestructEngineObject);
-        if (std::string(record->_name) == "BaseClass")
+        if (std::string(record->_name) == "BaseClass") {
             EXPECT_EQ(record->_parent, nullptr);
-        else
+        } else {
             EXPECT_EQ(record->_parent, &g_baseClassDefinition);
+        }
     }
 }
 

@@ -87,8 +87,9 @@ TEST_F(ShellLinkedTest, EntryForgetsThatTheTrainCameNearAFlag) {
 TEST_F(ShellLinkedTest, IdsWithoutACaseChangeNothing) {
     g_serverShell._baseHeight = 4.0f;
     g_serverShell._clientCash = 8.0f;
-    for (uint8_t id : {0, 6, 11, 49, 52, 54, 60, 69, 71, 201, 203, 204, 255})
+    for (uint8_t id : {0, 6, 11, 49, 52, 54, 60, 69, 71, 201, 203, 204, 255}) {
         Deliver(ClientMessage(id).Float(1.0f).Float(2.0f).Float(3.0f).Float(4.0f));
+    }
     EXPECT_EQ(g_serverShell._baseHeight, 4.0f);
     EXPECT_EQ(g_serverShell._clientCash, 8.0f);
     EXPECT_TRUE(_harness.TakeMessages().empty());

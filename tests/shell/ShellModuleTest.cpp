@@ -29,8 +29,9 @@ protected:
     void StartMission(const std::string& missionLog, const std::string& flagFileName = "",
                       const std::string& flags = "") {
         _game.Write("scripts/mission.log", missionLog);
-        if (!flagFileName.empty())
+        if (!flagFileName.empty()) {
             _game.Write("scripts/" + flagFileName, flags);
+        }
         ASSERT_TRUE(_harness.StartWorld(WORLD)) << _harness.LastError();
     }
 
@@ -41,9 +42,11 @@ protected:
 
     std::vector<std::string> ConsoleLinesWith(const std::string& text) {
         std::vector<std::string> found;
-        for (const std::string& line : _harness.TakeConsoleLines())
-            if (line.find(text) != std::string::npos)
+        for (const std::string& line : _harness.TakeConsoleLines()) {
+            if (line.find(text) != std::string::npos) {
                 found.push_back(line);
+            }
+        }
         return found;
     }
 
@@ -63,8 +66,9 @@ TEST_F(ShellModuleTest, LoaderGetsTheTwentyFourRecordsInOrder) {
     ASSERT_FALSE(module->Linked());
     ASSERT_EQ(module->ClassCount(), 24);
     std::vector<std::string> names;
-    for (int i = 0; i < module->ClassCount(); ++i)
+    for (int i = 0; i < module->ClassCount(); ++i) {
         names.push_back(module->Classes()[i]->_name);
+    }
     EXPECT_EQ(names, expected);
 
     int32_t count = 0, version = 0;
@@ -217,8 +221,9 @@ TEST_P(ThemeMusic, PlaysOnEntryOnlyWhenTheSettingCameFirst) {
     ASSERT_TRUE(_harness.Running()) << _harness.LastError();
     std::vector<SoundRequest> sounds = _harness.TakeSounds();
     ASSERT_EQ(sounds.size(), GetParam()._themes);
-    if (sounds.empty())
+    if (sounds.empty()) {
         return;
+    }
     const PlaySoundRecord& theme = sounds[0]._record;
     EXPECT_STREQ(theme._fileName, "sounds/ferrolan_maintheme.wav");
     EXPECT_EQ(theme._flags, 5u);
@@ -310,13 +315,15 @@ TEST_F(ShellModuleTest, FlagEditTakesTheSolidFlagOffEveryFlagInAMission) {
     StartMission("3\n0\n", "mission3.txt", "1 2 3\n4 5 6\n");
     std::vector<ObjectView> flags = _harness.ObjectsOfClass("BaseClass");
     ASSERT_EQ(flags.size(), 2u);
-    for (const ObjectView& flag : flags)
+    for (const ObjectView& flag : flags) {
         _harness.World().Common()->SetObjectFlags(flag._handle, OFT_FLAGS, 0x201 | OBJFLAG_SOLID);
+    }
     _harness.TakeConsoleLines();
     _harness.Send(MSG_TOGGLE_NAVFLAG_EDIT);
     _harness.RunTicks(1);
-    for (const ObjectView& flag : flags)
+    for (const ObjectView& flag : flags) {
         EXPECT_EQ(_harness.Object(flag._handle)->_flags, 0x201u);
+    }
     EXPECT_EQ(ConsoleLinesWith("NavFlag").size(), 1u);
 }
 

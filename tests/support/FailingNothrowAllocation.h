@@ -10,8 +10,9 @@
 inline std::atomic<std::size_t> g_failingNothrowSize{0};
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (size == g_failingNothrowSize)
+    if (size == g_failingNothrowSize) {
         return nullptr;
+    }
     try {
         return ::operator new(size);
     } catch (const std::bad_alloc&) {

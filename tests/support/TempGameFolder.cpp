@@ -9,11 +9,13 @@ namespace fs = std::filesystem;
 
 TempGameFolder::TempGameFolder() {
     std::string pattern = (fs::temp_directory_path() / "ferrolan-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!mkdtemp(pattern.data())) {
         std::abort();
+    }
     _root = pattern;
-    for (const char* folder : {"Bin/engine.rez", "scripts", "Saves", "html/images", "Data/Data.rez"})
+    for (const char* folder : {"Bin/engine.rez", "scripts", "Saves", "html/images", "Data/Data.rez"}) {
         fs::create_directories(_root / folder);
+    }
 }
 
 TempGameFolder::~TempGameFolder() {
@@ -30,17 +32,24 @@ void TempGameFolder::Write(const std::string& relative, const std::string& conte
 
 std::optional<std::string> TempGameFolder::Read(const std::string& relative) const {
     std::ifstream file(_root / relative, std::ios::binary);
-    if (!file)
+    if (!file) {
         return std::nullopt;
+    }
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-bool TempGameFolder::Exists(const std::string& relative) const { return fs::exists(_root / relative); }
+bool TempGameFolder::Exists(const std::string& relative) const {
+    return fs::exists(_root / relative);
+}
 
-fs::path TempGameFolder::BuiltGameFolder() { return FERROLAN_BUILT_GAME_DIR; }
-fs::path TempGameFolder::BuiltObjectModule() { return BuiltGameFolder() / "Bin" / "Object.so"; }
+fs::path TempGameFolder::BuiltGameFolder() {
+    return FERROLAN_BUILT_GAME_DIR;
+}
+fs::path TempGameFolder::BuiltObjectModule() {
+    return BuiltGameFolder() / "Bin" / "Object.so";
+}
 
 HarnessOptions TempGameFolder::Options() const {
     HarnessOptions options;

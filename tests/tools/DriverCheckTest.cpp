@@ -67,19 +67,19 @@ TEST_P(DriverVerdicts, ShowTheirBoxAndOpenTheInstallerOnYes) {
     }
 }
 
-constexpr UINT Warning = MB_YESNO | MB_ICONWARNING;
-constexpr int64_t LastSecondOfApril2002 = 1020211140; // 2002-04-30 23:59 UTC
-constexpr int64_t FirstOfMay2002 = 1020211200;        // 2002-05-01 00:00 UTC
+constexpr UINT WARNING = MB_YESNO | MB_ICONWARNING;
+constexpr int64_t LAST_SECOND_OF_APRIL_2002 = 1020211140; // 2002-04-30 23:59 UTC
+constexpr int64_t FIRST_OF_MAY_2002 = 1020211200;        // 2002-05-01 00:00 UTC
 
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, DriverVerdicts,
     ::testing::Values(
-        VerdictCase{"missingYes", 0, IDYES, MissingDriverText, Warning | MB_DEFBUTTON2, true},
-        VerdictCase{"missingNo", 0, IDNO, MissingDriverText, Warning | MB_DEFBUTTON2, false},
-        VerdictCase{"lastMinuteOfAprilYes", LastSecondOfApril2002, IDYES, OutOfDateText, Warning, true},
-        VerdictCase{"lastMinuteOfAprilNo", LastSecondOfApril2002, IDNO, OutOfDateText, Warning, false},
-        VerdictCase{"december2001", 1007164800, IDNO, OutOfDateText, Warning, false},
-        VerdictCase{"firstOfMay", FirstOfMay2002, IDOK, SufficientText, MB_OK, false},
+        VerdictCase{"missingYes", 0, IDYES, MissingDriverText, WARNING | MB_DEFBUTTON2, true},
+        VerdictCase{"missingNo", 0, IDNO, MissingDriverText, WARNING | MB_DEFBUTTON2, false},
+        VerdictCase{"lastMinuteOfAprilYes", LAST_SECOND_OF_APRIL_2002, IDYES, OutOfDateText, WARNING, true},
+        VerdictCase{"lastMinuteOfAprilNo", LAST_SECOND_OF_APRIL_2002, IDNO, OutOfDateText, WARNING, false},
+        VerdictCase{"december2001", 1007164800, IDNO, OutOfDateText, WARNING, false},
+        VerdictCase{"firstOfMay", FIRST_OF_MAY_2002, IDOK, SufficientText, MB_OK, false},
         VerdictCase{"someMonthOf2003", 1055000000, IDOK, SufficientText, MB_OK, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

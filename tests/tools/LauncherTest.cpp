@@ -6,9 +6,9 @@ namespace {
 
 using namespace launcher;
 
-constexpr uint32_t Back = 0x204060;
-constexpr uint32_t Lit1 = 0xFF0000;
-constexpr uint32_t Lit2 = 0x00FF00;
+constexpr uint32_t BACK = 0x204060;
+constexpr uint32_t LIT_1 = 0xFF0000;
+constexpr uint32_t LIT_2 = 0x00FF00;
 
 struct ButtonSpec {
     int x, y, w, h;
@@ -50,9 +50,9 @@ class LauncherWindow : public LauncherTest {
 protected:
     void SetUp() override {
         LauncherTest::SetUp();
-        Picture("bg.bmp", 300, 200, Back);
-        Picture("b1.bmp", 50, 20, Lit1);
-        Picture("b2.bmp", 50, 20, Lit2);
+        Picture("bg.bmp", 300, 200, BACK);
+        Picture("b1.bmp", 50, 20, LIT_1);
+        Picture("b2.bmp", 50, 20, LIT_2);
         for (const char* w : {"music.wav", "over1.wav", "over2.wav", "click1.wav", "click2.wav"}) {
             Wave(w);
         }
@@ -72,8 +72,8 @@ TEST_F(LauncherWindow, OpensCentredAtThePageSizeWithBackgroundAndMusic) {
                         char title[32];
                         GetWindowTextA(w, title, sizeof title);
                         EXPECT_STREQ(title, "Launcher");
-                        EXPECT_EQ(PixelAt(w, 0, 0), Back);
-                        EXPECT_EQ(PixelAt(w, 297, 197), Back);
+                        EXPECT_EQ(PixelAt(w, 0, 0), BACK);
+                        EXPECT_EQ(PixelAt(w, 297, 197), BACK);
                         EXPECT_EQ(SoundFiles(), std::vector<std::string>{"music.wav"});
                     },
                     AltF4()});
@@ -103,7 +103,7 @@ TEST_F(LauncherWindow, HugePageSizeOpensAWindowOfTheLargestSide) {
                         GetWindowRect(w, &r);
                         EXPECT_EQ(r.right - r.left, 8192);
                         EXPECT_EQ(r.bottom - r.top, 8192);
-                        EXPECT_EQ(PixelAt(w, 100, 100), Back);
+                        EXPECT_EQ(PixelAt(w, 100, 100), BACK);
                     },
                     AltF4()});
     EXPECT_EQ(code, 0);
@@ -116,20 +116,20 @@ TEST_F(LauncherWindow, HoverFollowsStrictHitsWithSoundAndRepaint) {
     Run({Move(10, 15), // on the left border: no hit
          [](HWND w) {
              EXPECT_EQ(_hover, -1);
-             EXPECT_EQ(PixelAt(w, 20, 15), Back);
+             EXPECT_EQ(PixelAt(w, 20, 15), BACK);
          },
          Move(20, 15),
          [](HWND w) {
              EXPECT_EQ(_hover, 0);
-             EXPECT_EQ(PixelAt(w, 10, 10), Lit1); // the highlight covers the whole rectangle
-             EXPECT_EQ(PixelAt(w, 59, 29), Lit1);
-             EXPECT_EQ(PixelAt(w, 9, 9), Back);
+             EXPECT_EQ(PixelAt(w, 10, 10), LIT_1); // the highlight covers the whole rectangle
+             EXPECT_EQ(PixelAt(w, 59, 29), LIT_1);
+             EXPECT_EQ(PixelAt(w, 9, 9), BACK);
              EXPECT_EQ(SoundFiles(), std::vector<std::string>{"over1.wav"});
          },
          Move(40, 20), // inside both: the second takes it
          [](HWND w) {
              EXPECT_EQ(_hover, 1);
-             EXPECT_EQ(PixelAt(w, 40, 20), Lit2);
+             EXPECT_EQ(PixelAt(w, 40, 20), LIT_2);
              EXPECT_EQ(SoundFiles().size(), 2u);
          },
          Move(41, 21), // inside both again: first, then second, each with its sound
@@ -143,7 +143,7 @@ TEST_F(LauncherWindow, HoverFollowsStrictHitsWithSoundAndRepaint) {
          Move(200, 150),
          [](HWND w) {
              EXPECT_EQ(_hover, 1);
-             EXPECT_EQ(PixelAt(w, 40, 20), Lit2);
+             EXPECT_EQ(PixelAt(w, 40, 20), LIT_2);
              EXPECT_EQ(SoundFiles().size(), 4u);
          },
          AltF4()});

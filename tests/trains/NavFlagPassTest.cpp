@@ -25,8 +25,9 @@ protected:
 
     std::string Colours() {
         std::string colours;
-        for (const NavFlag& flag : Shell()._navFlagList)
+        for (const NavFlag& flag : Shell()._navFlagList) {
             colours += flag._green ? 'G' : flag._yellow ? 'Y' : 'R';
+        }
         return colours;
     }
 
@@ -48,20 +49,24 @@ TEST_F(NavFlagPassTest, TwoLapsPastThreeFlagsCompleteTheMission) {
     DropMessages();
 
     Call([&] {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             Train().Faster();
+        }
     });
     std::vector<std::string> seen;
     int completions = 0;
     std::vector<uint16_t> notices;
     for (int tick = 0; tick < 700; ++tick) {
         Tick();
-        if (seen.empty() || seen.back() != Colours())
+        if (seen.empty() || seen.back() != Colours()) {
             seen.push_back(Colours());
+        }
         completions += static_cast<int>(TakeMessages(MSG_MISSION_COMPLETE).size());
-        for (uint16_t notice : TakeNotices())
-            if (notice != NOTICE_NAVFLAG_REACHED || notices.empty() || notices.back() != notice)
+        for (uint16_t notice : TakeNotices()) {
+            if (notice != NOTICE_NAVFLAG_REACHED || notices.empty() || notices.back() != notice) {
                 notices.push_back(notice);
+            }
+        }
     }
     // The flag turning yellow last turns green on the next check, while the train is still there.
     EXPECT_EQ(seen, (std::vector<std::string>{"RRR", "YRR", "YYR", "YYY", "YYG", "GYG", "GGG"}));
@@ -71,9 +76,11 @@ TEST_F(NavFlagPassTest, TwoLapsPastThreeFlagsCompleteTheMission) {
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.front(), NOTICE_NAVFLAG_REACHED);
     EXPECT_EQ(std::count(notices.begin(), notices.end(), NOTICE_MISSION_COMPLETE), 1);
-    for (const ObjectView& flag : Harness().ObjectsOfClass("LTTrackObj"))
-        if (flag._modelFile == "models/flag.ltb")
+    for (const ObjectView& flag : Harness().ObjectsOfClass("LTTrackObj")) {
+        if (flag._modelFile == "models/flag.ltb") {
             EXPECT_EQ(flag._skins[0], "textures/flag_green.dtx");
+        }
+    }
 
     // Taking the engine off takes the coach with Remove, which resets the touched flags.
     SendCommand(MSG_TRAIN_STOP);
@@ -87,9 +94,11 @@ TEST_F(NavFlagPassTest, TwoLapsPastThreeFlagsCompleteTheMission) {
     std::vector<std::string> lines = Harness().TakeConsoleLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Reset a NavFlag"), 3);
     size_t redFlags = 0;
-    for (const ObjectView& flag : Harness().ObjectsOfClass("LTTrackObj"))
-        if (flag._modelFile == "models/flag.ltb" && flag._skins[0] == "textures/flag_red.dtx")
+    for (const ObjectView& flag : Harness().ObjectsOfClass("LTTrackObj")) {
+        if (flag._modelFile == "models/flag.ltb" && flag._skins[0] == "textures/flag_red.dtx") {
             ++redFlags;
+        }
+    }
     EXPECT_EQ(redFlags, 3u) << "a reset flag is a red LTTrackObj";
 }
 
@@ -97,8 +106,9 @@ TEST_F(NavFlagPassTest, OneFlagIsCompletedOnTheFirstPass) {
     AddFlag({150, 6, -225});
     Buy(0, _loop[0]);
     Call([&] {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             Train().Faster();
+        }
     });
     Tick(60);
     EXPECT_EQ(Colours(), "G");

@@ -131,12 +131,15 @@ class SilentRefusal : public PurchaseTest, public ::testing::WithParamInterface<
 TEST_P(SilentRefusal, ChangesNothingAndSaysNothing) {
     const SilentCase& c = GetParam();
     BuyTrain(c._train);
-    if (c._before == 1)
+    if (c._before == 1) {
         Call([&] { Train().Faster(); });
-    if (c._before == 2)
+    }
+    if (c._before == 2) {
         Call([&] { Train().SetStep(10.0f); });
-    if (c._before == 3)
+    }
+    if (c._before == 3) {
         Train()._cars[0]->_stopped = 1;
+    }
     size_t cars = Train()._cars.size();
     Buy(c._id, c._validPiece ? _pieces[0] : nullptr);
     Tick();
@@ -173,12 +176,15 @@ TEST_F(PurchaseTest, VehicleWithoutModelIsRefundedAndTheStepCancelled) {
 
     // The engine's class table without LTTrainObj.
     std::vector<ClassDefinition*> classes;
-    for (const ClassDefinition* definition : Harness().World().Classes())
-        if (definition != &g_trainObjClass)
+    for (const ClassDefinition* definition : Harness().World().Classes()) {
+        if (definition != &g_trainObjClass) {
             classes.push_back(const_cast<ClassDefinition*>(definition));
+        }
+    }
     std::vector<ClassDefinition*> all;
-    for (const ClassDefinition* definition : Harness().World().Classes())
+    for (const ClassDefinition* definition : Harness().World().Classes()) {
         all.push_back(const_cast<ClassDefinition*>(definition));
+    }
     Harness().World().SetClasses(classes.data(), static_cast<int32_t>(classes.size()));
     SetCash(UNLIMITED_CASH);
     Buy(50, _pieces[0]);

@@ -15,8 +15,9 @@ inline std::vector<TrackPiece*> LayTrackChain(TrackLayout& layout, const std::ve
     std::vector<TrackPiece*> pieces;
     for (int32_t type : types) {
         TrackPiece* piece = MakeTrackPiece(type, Vector3());
-        if (!pieces.empty())
+        if (!pieces.empty()) {
             piece->AttachFirstEnd(*pieces.back(), 1);
+        }
         piece->Create();
         layout._pieces.Append(piece);
         pieces.push_back(piece);

@@ -22,8 +22,9 @@ void TrainFixture::TearDown() {
 void TrainFixture::ResetShell() {
     ServerShell& shell = g_serverShell;
     TrainManager& train = shell._trackLayout._trainManager;
-    for (TrainCar* car : train._cars)
+    for (TrainCar* car : train._cars) {
         DeleteVehicle(car);
+    }
     train._cars.clear();
     train._navFlagTouched = 0;
     train._soundsOn = 0;
@@ -38,8 +39,9 @@ void TrainFixture::ResetShell() {
 
 std::vector<TrackPiece*> TrainFixture::LayChain(const std::vector<int32_t>& types, bool closeLoop) {
     std::vector<TrackPiece*> pieces = LayTrackChain(g_serverShell._trackLayout, types, closeLoop);
-    for (const TrackPiece* piece : pieces)
+    for (const TrackPiece* piece : pieces) {
         EXPECT_NE(piece->_object, 0u);
+    }
     return pieces;
 }
 
@@ -57,27 +59,31 @@ void TrainFixture::SetCash(float cash) {
 }
 
 std::vector<ServerMessage> TrainFixture::TakeMessages(uint8_t id) {
-    for (ServerMessage& message : _harness->TakeMessages())
+    for (ServerMessage& message : _harness->TakeMessages()) {
         _inbox.push_back(std::move(message));
+    }
     std::vector<ServerMessage> taken;
     std::vector<ServerMessage> kept;
-    for (ServerMessage& message : _inbox)
+    for (ServerMessage& message : _inbox) {
         (message._id == id ? taken : kept).push_back(std::move(message));
+    }
     _inbox = std::move(kept);
     return taken;
 }
 
 std::vector<uint16_t> TrainFixture::TakeNotices() {
     std::vector<uint16_t> notices;
-    for (const ServerMessage& message : TakeMessages(MSG_NOTICE))
+    for (const ServerMessage& message : TakeMessages(MSG_NOTICE)) {
         notices.push_back(message.Reader().ReadWord());
+    }
     return notices;
 }
 
 std::vector<float> TrainFixture::TakeCashDeltas() {
     std::vector<float> deltas;
-    for (const ServerMessage& message : TakeMessages(MSG_CASH_DELTA))
+    for (const ServerMessage& message : TakeMessages(MSG_CASH_DELTA)) {
         deltas.push_back(message.Reader().ReadFloat());
+    }
     return deltas;
 }
 
@@ -88,7 +94,8 @@ void TrainFixture::DropMessages() {
 
 std::vector<std::string> TrainFixture::TakeSoundFiles() {
     std::vector<std::string> files;
-    for (const SoundRequest& sound : _harness->TakeSounds())
+    for (const SoundRequest& sound : _harness->TakeSounds()) {
         files.emplace_back(sound._record._fileName);
+    }
     return files;
 }

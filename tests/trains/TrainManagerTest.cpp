@@ -24,8 +24,9 @@ protected:
 
     std::vector<float> Speeds() {
         std::vector<float> speeds;
-        for (TrainCar* car : Train()._cars)
+        for (TrainCar* car : Train()._cars) {
             speeds.push_back(car->_speed);
+        }
         return speeds;
     }
 
@@ -38,8 +39,9 @@ TEST_F(TrainManagerTest, FasterStartsWithTheEngineSoundAndTopsOutAtFive) {
     EXPECT_EQ(Speeds(), (std::vector<float>{0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(TakeSoundFiles(), (std::vector<std::string>{"sounds//velloran//forward.wav", "", ""}));
     Call([&] {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             Train().Faster();
+        }
     });
     EXPECT_EQ(Speeds(), (std::vector<float>{5.0f, 5.0f, 5.0f}));
     EXPECT_TRUE(TakeSoundFiles().empty());
@@ -73,8 +75,9 @@ TEST_F(TrainManagerTest, RemovingTheEngineTakesTheWholeTrainRefundingFrontToBack
     EXPECT_TRUE(Train()._cars.empty());
     EXPECT_EQ(TakeCashDeltas(), (std::vector<float>{-99.0f, -39.95f, -100.95f}));
     EXPECT_TRUE(Harness().ObjectsOfClass("LTTrainObj").empty());
-    for (TrackPiece* piece : _pieces)
+    for (TrackPiece* piece : _pieces) {
         EXPECT_EQ(piece->_occupied, 0);
+    }
 }
 
 TEST_F(TrainManagerTest, RemovingAMiddleCarTakesTheCarsBehind) {

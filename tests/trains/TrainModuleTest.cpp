@@ -32,10 +32,12 @@ protected:
 
     void Collect() {
         for (ServerMessage& message : _harness.TakeMessages()) {
-            if (message._id == MSG_CASH_DELTA)
+            if (message._id == MSG_CASH_DELTA) {
                 _cashDeltas.push_back(message.Reader().ReadFloat());
-            if (message._id == MSG_NOTICE)
+            }
+            if (message._id == MSG_NOTICE) {
                 _notices.push_back(message.Reader().ReadWord());
+            }
         }
     }
 
@@ -64,8 +66,9 @@ TEST_F(TrainModuleTest, TrainBoughtByMessagesRunsToTheEndOfTheLineAndGoesAgain) 
     ASSERT_EQ(train.size(), 2u);
     EXPECT_NEAR(train[0]._position.z - train[1]._position.z, -40.0f, 1e-3) << "the coal car stands behind";
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         _harness.Send(MSG_TRAIN_FASTER);
+    }
     _harness.RunTicks(200); // at 2 a tick the engine meets the end of the line long before this
     train = TrainObjects();
     float frontZ = train[0]._position.z;
@@ -79,9 +82,11 @@ TEST_F(TrainModuleTest, TrainBoughtByMessagesRunsToTheEndOfTheLineAndGoesAgain) 
     EXPECT_TRUE(TrainObjects().empty());
     Collect();
     double vehicles = 0.0;
-    for (float amount : _cashDeltas)
-        if (std::fabs(amount) != 3.5f)
+    for (float amount : _cashDeltas) {
+        if (std::fabs(amount) != 3.5f) {
             vehicles += amount;
+        }
+    }
     EXPECT_NEAR(vehicles, 0.0, 1e-4) << "every charge was refunded";
     EXPECT_EQ(_cashDeltas.size(), 4u + 4u) << "four pieces and two vehicles charged and refunded";
 }

@@ -128,10 +128,12 @@ TEST_F(TrainMotionTest, StepRunsAtOnePerUpdateAndSpeedCommandsOnlyStop) {
     float startZ = engine->_position.z;
 
     for (int update = 1; update <= 62; ++update) {
-        if (update == 10)
+        if (update == 10) {
             SendCommand(MSG_TRAIN_FASTER);
-        if (update == 20)
+        }
+        if (update == 20) {
             SendCommand(MSG_TRAIN_SLOWER);
+        }
         Tick();
         EXPECT_FLOAT_EQ(engine->_position.z, startZ - static_cast<float>(update)) << "update " << update;
         EXPECT_FLOAT_EQ(engine->_speed, 0.0f);
@@ -212,8 +214,9 @@ TEST_F(TrainMotionTest, MovingSoundOnlyAtPassagesWhileRunning) {
     Buy(50, loop[0]);
     auto movingSounds = [&] {
         int count = 0;
-        for (const std::string& file : TakeSoundFiles())
+        for (const std::string& file : TakeSoundFiles()) {
             count += file == "sounds//solenne//moving.wav";
+        }
         return count;
     };
     movingSounds();
@@ -221,8 +224,9 @@ TEST_F(TrainMotionTest, MovingSoundOnlyAtPassagesWhileRunning) {
     EXPECT_EQ(movingSounds(), 0) << "never while stepping";
 
     Call([&] {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             Train().Faster();
+        }
     });
     const TrackPiece* before = Engine()->_piece;
     Tick(static_cast<int>((before->_length - Engine()->_distance) / TRAIN_TOP_SPEED) - 1);

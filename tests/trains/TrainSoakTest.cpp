@@ -16,32 +16,39 @@ protected:
     std::vector<TrackPiece*> LaidPieces() {
         std::vector<TrackPiece*> pieces;
         TrackPieceList& list = Shell()._trackLayout._pieces;
-        for (TrackPiece* piece = list.First(); piece; piece = list.Next())
+        for (TrackPiece* piece = list.First(); piece; piece = list.Next()) {
             pieces.push_back(piece);
+        }
         return pieces;
     }
 
     static std::vector<std::pair<TrackPiece*, int>> FreeEnds(const std::vector<TrackPiece*>& pieces) {
         std::vector<std::pair<TrackPiece*, int>> ends;
-        for (TrackPiece* piece : pieces)
-            for (int end = 0; end < 2; ++end)
-                if (!piece->_ends[end]._linked)
+        for (TrackPiece* piece : pieces) {
+            for (int end = 0; end < 2; ++end) {
+                if (!piece->_ends[end]._linked) {
                     ends.emplace_back(piece, end);
+                }
+            }
+        }
         return ends;
     }
 
     // Vehicle money only: every track delta is 3.5 either way, and no vehicle costs that.
     void CollectVehicleDeltas() {
-        for (float amount : TakeCashDeltas())
-            if (std::fabs(amount) != 3.5f)
+        for (float amount : TakeCashDeltas()) {
+            if (std::fabs(amount) != 3.5f) {
                 _vehicleBalance += amount;
+            }
+        }
         _inbox.clear();
     }
 
     double TrainValue() {
         double value = 0.0;
-        for (TrainCar* car : Train()._cars)
+        for (TrainCar* car : Train()._cars) {
             value -= car->_refund;
+        }
         return value;
     }
 
@@ -64,18 +71,21 @@ TEST_F(TrainSoakTest, RandomSessionKeepsTheTrainSoundAndTheMoneyBalanced) {
             SetCash(chance(300) ? static_cast<float>(random() % 250) : UNLIMITED_CASH);
             Buy(id, pieces[random() % pieces.size()]);
         }
-        if (chance(10))
+        if (chance(10)) {
             SendCommand(speedCommands[random() % 4]);
+        }
         if (chance(2) && !Train()._cars.empty()) {
             TrainCar* car = Train()._cars[random() % Train()._cars.size()];
             Harness().Send(
                 ClientMessage(random() % 2 ? MSG_REMOVE_OBJECT : MSG_CLICK_OBJECT).Object(car->_object));
         }
-        if (chance(5) && Train().AnyEngineStopped()) // a train stuck at a dead end goes sooner
+        if (chance(5) && Train().AnyEngineStopped()) { // a train stuck at a dead end goes sooner
             Harness().Send(ClientMessage(MSG_REMOVE_OBJECT).Object(Train()._cars[0]->_object));
-        if (chance(1) && pieces.size() > 20)
+        }
+        if (chance(1) && pieces.size() > 20) {
             Harness().Send(
                 ClientMessage(MSG_REMOVE_OBJECT).Object(pieces[random() % pieces.size()]->_object));
+        }
         std::vector<std::pair<TrackPiece*, int>> freeEnds = FreeEnds(pieces);
         if (chance(3) && !freeEnds.empty()) {
             // New track just beyond a free end, snapped there when the layout takes it.
@@ -84,8 +94,9 @@ TEST_F(TrainSoakTest, RandomSessionKeepsTheTrainSoundAndTheMoneyBalanced) {
             Call([&] {
                 TrackPiece* piece =
                     MakeTrackPiece(TRACK_STRAIGHT_10 + static_cast<int32_t>(random() % 8), point);
-                if (!Shell()._trackLayout.AddTrack(point.x, point.y, point.z, piece))
+                if (!Shell()._trackLayout.AddTrack(point.x, point.y, point.z, piece)) {
                     delete piece;
+                }
             });
         }
         Tick();

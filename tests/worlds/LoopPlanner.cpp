@@ -24,20 +24,23 @@ bool LoopPlanner::InsideAnyPiece(const Vector3& point) const {
     for (const auto& piece : _pieces) {
         const float h = piece->_length * 0.5f;
         const Vector3& p = piece->_position;
-        if (p.x - h < point.x && point.x < p.x + h && p.z - h < point.z && point.z < p.z + h)
+        if (p.x - h < point.x && point.x < p.x + h && p.z - h < point.z && point.z < p.z + h) {
             return true;
+        }
     }
     return false;
 }
 
 bool LoopPlanner::FirstEndInReach(const Vector3& point, const TrackPiece** piece, int* end) const {
-    for (const auto& laid : _pieces)
-        for (int i = 0; i < laid->_endCount; ++i)
+    for (const auto& laid : _pieces) {
+        for (int i = 0; i < laid->_endCount; ++i) {
             if (Within(point, laid->EndPoint(i), SNAP_REACH)) {
                 *piece = laid.get();
                 *end = i;
                 return true;
             }
+        }
+    }
     return false;
 }
 
@@ -54,8 +57,9 @@ TrackPiece* LoopPlanner::Lay(std::unique_ptr<TrackPiece> piece, const Vector3& p
 }
 
 TrackPiece* LoopPlanner::Seed(int32_t type, float x, float z) {
-    if (Failed())
+    if (Failed()) {
         return nullptr;
+    }
     const Vector3 point(x, _groundY, z);
     const TrackPiece* near = nullptr;
     int end = 0;
@@ -67,26 +71,28 @@ TrackPiece* LoopPlanner::Seed(int32_t type, float x, float z) {
 }
 
 TrackPiece* LoopPlanner::Extend(TrackPiece* from, int end, int32_t type) {
-    if (Failed() || !from)
+    if (Failed() || !from) {
         return nullptr;
+    }
     const Vector3 target = from->EndPoint(end);
     const Vector3 out = from->_ends[end]._direction;
     const Vector3 side(-out.z, 0.0f, out.x);
     // Just past the free end, where the player clicks; further out or to the side when another
     // piece's square or end is in the way.
-    for (float along : {20.0f, 12.0f, 6.0f, 26.0f})
+    for (float along : {20.0f, 12.0f, 6.0f, 26.0f}) {
         for (float across : {0.0f, 10.0f, -10.0f, 20.0f, -20.0f, 14.0f, -14.0f, 24.0f, -24.0f}) {
             Vector3 point = target + out * along + side * across;
             point.y = _groundY;
             const TrackPiece* first = nullptr;
             int firstEnd = 0;
             if (InsideAnyPiece(point) || !FirstEndInReach(point, &first, &firstEnd) || first != from ||
-                firstEnd != end || (_filter && !_filter(point)))
+                firstEnd != end || (_filter && !_filter(point))) {
                 continue;
+            }
             std::unique_ptr<TrackPiece> piece(MakeTrackPiece(type, point));
             piece->AttachFirstEnd(*from, end);
-            for (const auto& other : _pieces)
-                for (int j = 0; j < other->_endCount; ++j)
+            for (const auto& other : _pieces) {
+                for (int j = 0; j < other->_endCount; ++j) {
                     if (Within(other->EndPoint(j), piece->EndPoint(1), CLOSE_REACH)) {
                         if (other->_ends[j]._linked) {
                             _error = "the far end of a piece lands on a linked end";
@@ -95,23 +101,30 @@ TrackPiece* LoopPlanner::Extend(TrackPiece* from, int end, int32_t type) {
                         piece->Attach(*other, j, 1);
                         return Lay(std::move(piece), point);
                     }
+                }
+            }
             return Lay(std::move(piece), point);
         }
+    }
     _error = "no click reaches the end alone";
     return nullptr;
 }
 
 TrackPiece* LoopPlanner::ExtendRun(TrackPiece* from, int end, int32_t type, int count) {
-    for (int i = 0; i < count && from; ++i, end = 1)
+    for (int i = 0; i < count && from; ++i, end = 1) {
         from = Extend(from, end, type);
+    }
     return from;
 }
 
 bool LoopPlanner::Closed() const {
-    for (const auto& piece : _pieces)
-        for (int i = 0; i < piece->_endCount; ++i)
-            if (!piece->_ends[i]._linked)
+    for (const auto& piece : _pieces) {
+        for (int i = 0; i < piece->_endCount; ++i) {
+            if (!piece->_ends[i]._linked) {
                 return false;
+            }
+        }
+    }
     return !_pieces.empty();
 }
 

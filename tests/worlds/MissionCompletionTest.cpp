@@ -57,26 +57,30 @@ public:
     // One client frame: report the balance (and a request), let the server tick, take its answers.
     void Tick(const ClientMessage* request = nullptr) {
         _harness.Send(ClientMessage(MSG_INPUT_STATE).DWord(0).Rot(Rotation()).Float(0.0f).Float(_cash));
-        if (request)
+        if (request) {
             _harness.Send(*request);
+        }
         _harness.RunTicks(1);
         for (const ServerMessage& message : _harness.TakeMessages()) {
             ByteMessage reader = message.Reader();
-            if (message._id == MSG_CASH_DELTA)
+            if (message._id == MSG_CASH_DELTA) {
                 _cash -= reader.ReadFloat();
-            else if (message._id == MSG_MISSION_COMPLETE)
+            } else if (message._id == MSG_MISSION_COMPLETE) {
                 ++_completions;
-            else if (message._id == MSG_NOTICE && reader.ReadWord() == NOTICE_NOT_ENOUGH_CASH)
+            } else if (message._id == MSG_NOTICE && reader.ReadWord() == NOTICE_NOT_ENOUGH_CASH) {
                 ++_cashRefusals;
+            }
         }
     }
     void Send(const ClientMessage& request) { Tick(&request); }
 
     std::vector<ObjectView> Track() const {
         std::vector<ObjectView> track;
-        for (ObjectView& object : _harness.ObjectsOfClass("LTTrackObj"))
-            if (object._modelFile != "models/flag.ltb")
+        for (ObjectView& object : _harness.ObjectsOfClass("LTTrackObj")) {
+            if (object._modelFile != "models/flag.ltb") {
                 track.push_back(object);
+            }
+        }
         return track;
     }
 
@@ -141,22 +145,26 @@ TEST_P(MissionCompletion, LoopPastEveryFlagAndATrainFitTheFunds) {
     const std::vector<ObjectView> track = run.Track();
     for (uint32_t vehicle : train._vehicles) {
         run.Send(ClientMessage(MSG_BUY_ROLLING_STOCK).DWord(vehicle).Object(track[0]._handle));
-        for (int tick = 0; tick < 60; ++tick) // a car's step opens the gap behind the train
+        for (int tick = 0; tick < 60; ++tick) { // a car's step opens the gap behind the train
             run.Tick();
+        }
     }
     ASSERT_EQ(run.Harness().ObjectsOfClass("LTTrainObj").size(), train._vehicles.size())
         << "the train was bought";
     ASSERT_EQ(run.CashRefusals(), 0) << "the funds paid for the loop and the train";
 
-    for (int step = 0; step < 10; ++step)
+    for (int step = 0; step < 10; ++step) {
         run.Send(ClientMessage(MSG_TRAIN_FASTER));
+    }
     // Two laps at top speed (5 units a tick), with room to spare for the last flag.
     double perimeter = 0.0;
-    for (const TrackClick& click : planner.Clicks())
+    for (const TrackClick& click : planner.Clicks()) {
         perimeter += click._type == TRACK_STRAIGHT_10 ? 50.0 : 56.97;
+    }
     const int limit = int(3.0 * perimeter / 5.0) + 200;
-    for (int tick = 0; tick < limit && run.Completions() == 0; ++tick)
+    for (int tick = 0; tick < limit && run.Completions() == 0; ++tick) {
         run.Tick();
+    }
     EXPECT_EQ(run.Completions(), 1) << "mission " << mission << ": every flag turned green";
     EXPECT_GE(run.Cash(), 0.0f);
     // Not a trivial budget: little more than the way round costs.

@@ -21,16 +21,19 @@ LandscapeHeights HeightsOfWorld(const std::string& world) {
         {"worlds/mission_07.dat", {-970.0f, -953.0f}}, {"worlds/mission_08.dat", {-90.0f, -20.0f}},
         {"worlds/mission_09.dat", {-80.0f, -49.0f}},   {"worlds/mission_10.dat", {-267.0f, -262.0f}},
     };
-    for (const Entry& entry : TABLE)
-        if (world == entry._world)
+    for (const Entry& entry : TABLE) {
+        if (world == entry._world) {
             return entry._heights;
+        }
+    }
     return {-100000.0f, 0.0f};
 }
 
 std::optional<std::string> ReadGameFile(const std::filesystem::path& relative) {
     std::ifstream file(TempGameFolder::BuiltGameFolder() / relative, std::ios::binary);
-    if (!file)
+    if (!file) {
         return std::nullopt;
+    }
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -41,8 +44,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = text.size();
+        }
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
@@ -51,14 +55,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::optional<std::vector<MissionRecord>> ReadMissionList() {
     std::optional<std::string> text = ReadGameFile("scripts/missions.txt");
-    if (!text)
+    if (!text) {
         return std::nullopt;
+    }
     std::vector<std::string> lines = SplitLines(*text);
-    if (lines.size() != size_t(MISSION_RECORDS) * 5)
+    if (lines.size() != size_t(MISSION_RECORDS) * 5) {
         return std::nullopt;
+    }
     std::vector<MissionRecord> records;
-    for (size_t at = 0; at < lines.size(); at += 5)
+    for (size_t at = 0; at < lines.size(); at += 5) {
         records.push_back({lines[at], lines[at + 1], lines[at + 2], lines[at + 3], lines[at + 4]});
+    }
     return records;
 }
 
@@ -66,8 +73,9 @@ std::vector<Vector3> ReadMissionFlags(int mission) {
     const std::filesystem::path path =
         TempGameFolder::BuiltGameFolder() / "scripts" / ("mission" + std::to_string(mission) + ".txt");
     std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
+    if (!file) {
         return {};
+    }
     std::vector<Vector3> flags = ReadNavFlagPositions(file);
     std::fclose(file);
     return flags;
@@ -87,8 +95,9 @@ float CrossSpread(const Terrain& terrain, float x, float z) {
     float low = std::numeric_limits<float>::infinity(), high = -low;
     for (const auto& point : points) {
         float height = 0.0f;
-        if (!terrain.GroundHeight(point[0], point[1], &height))
+        if (!terrain.GroundHeight(point[0], point[1], &height)) {
             return std::numeric_limits<float>::infinity();
+        }
         low = std::min(low, height);
         high = std::max(high, height);
     }

@@ -58,8 +58,9 @@ TEST(MissionList, NamesTheWorldsOfTheHeightsTableAndTheirPictures) {
     std::set<std::string> worlds;
     for (int entry = 0; entry < MISSION_RECORDS; ++entry) {
         const MissionRecord& record = records[size_t(entry)];
-        if (entry >= 1 && entry <= 10)
+        if (entry >= 1 && entry <= 10) {
             EXPECT_EQ(record._world, MissionWorldName(entry));
+        }
         EXPECT_TRUE(ReadGameFile("Data/Data.rez/" + record._world)) << record._world << " is installed";
         worlds.insert(record._world);
         EXPECT_EQ(record._pictureNumber, std::to_string(entry));
@@ -101,8 +102,9 @@ TEST(MissionFlags, LaterMissionsHaveMoreFlagsFartherOut) {
         const std::vector<Vector3> flags = ReadMissionFlags(mission);
         ASSERT_FALSE(flags.empty()) << "mission " << mission;
         double sum = 0.0;
-        for (const Vector3& flag : flags)
+        for (const Vector3& flag : flags) {
             sum += std::hypot(flag.x, flag.z);
+        }
         const double mean = sum / double(flags.size());
         EXPECT_GE(flags.size(), count) << "mission " << mission;
         EXPECT_GT(mean, spread) << "mission " << mission << ": mean distance from the board's centre";
@@ -137,10 +139,11 @@ TEST_P(Landscape, GroundLiesWhereTheClientPicksAndTheBoardAtTheBaseHeight) {
     EXPECT_GE(_terrain.MinHeight(), _heights._minPlaceHeight)
         << _world << ": every click on the ground counts";
     for (const TerrainBoard& board : _file._terrain._boards) {
-        if (_heights._minPlaceHeight > -100000.0f)
+        if (_heights._minPlaceHeight > -100000.0f) {
             EXPECT_NEAR(BoardHeight(board), _heights._baseHeight, 0.01f) << _world;
-        else
+        } else {
             EXPECT_LT(BoardHeight(board), _heights._baseHeight + ACCESSORY_CEILING) << _world;
+        }
     }
     EXPECT_GT(_terrain.MaxHeight(), BoardHeight(_file._terrain._boards[0]) + 50.0f) << _world << " has hills";
 }
@@ -153,9 +156,11 @@ TEST_P(Landscape, BoardIsFlatEnoughForTrackAndRoomyEnoughForLoops) {
         const float x0 = board._x - board._width * 0.5f + 2.0f, x1 = board._x + board._width * 0.5f - 2.0f;
         const float z0 = board._z - board._depth * 0.5f + 2.0f, z1 = board._z + board._depth * 0.5f - 2.0f;
         float worst = 0.0f;
-        for (float x = x0; x <= x1; x += 5.0f)
-            for (float z = z0; z <= z1; z += 5.0f)
+        for (float x = x0; x <= x1; x += 5.0f) {
+            for (float z = z0; z <= z1; z += 5.0f) {
                 worst = std::max(worst, CrossSpread(_terrain, x, z));
+            }
+        }
         EXPECT_LT(worst, TOO_STEEP) << _world;
         float height = 0.0f;
         ASSERT_TRUE(_terrain.GroundHeight(board._x, board._z, &height));

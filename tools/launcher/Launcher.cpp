@@ -15,7 +15,7 @@ int _height = 0;
 char _backgroundFile[256];
 HBITMAP _background = nullptr;
 char _setupFile[256];
-RolloverButton _buttons[MaxButtons];
+RolloverButton _buttons[MAX_BUTTONS];
 int _buttonCount = 0;
 int _hover = -1;
 char _registryKey[256];
@@ -235,7 +235,7 @@ void LoadLauncherLayout(HINSTANCE, const char* fileName) {
     CopyText(_layoutPath, sizeof _layoutPath, fileName);
     // The button table holds ten records: a larger count reads the first ten.
     _buttonCount =
-        std::clamp(int(GetPrivateProfileIntA(BaseInfo, "num_rollovers", 0, _layoutPath)), 0, MaxButtons);
+        std::clamp(int(GetPrivateProfileIntA(BaseInfo, "num_rollovers", 0, _layoutPath)), 0, MAX_BUTTONS);
     _width = int(GetPrivateProfileIntA(BaseInfo, "width", 640, _layoutPath));
     _height = int(GetPrivateProfileIntA(BaseInfo, "height", 480, _layoutPath));
     GetPrivateProfileStringA(BaseInfo, "Background", "none", _backgroundFile, sizeof _backgroundFile,

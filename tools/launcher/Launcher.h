@@ -8,7 +8,7 @@
 
 namespace launcher {
 
-constexpr int MaxButtons = 10;
+constexpr int MAX_BUTTONS = 10;
 
 // Button actions, the "action" value of a button section.
 enum LauncherAction : int {
@@ -49,7 +49,7 @@ extern int _height;
 extern char _backgroundFile[256];
 extern HBITMAP _background;
 extern char _setupFile[256];
-extern RolloverButton _buttons[MaxButtons];
+extern RolloverButton _buttons[MAX_BUTTONS];
 extern int _buttonCount;
 extern int _hover;
 extern char _registryKey[256];

@@ -3,10 +3,10 @@
 namespace launcher {
 
 namespace {
-constexpr MCIDEVICEID NoDevice = MCIDEVICEID(-1);
+constexpr MCIDEVICEID NO_DEVICE = MCIDEVICEID(-1);
 }
 
-SoundClip::SoundClip(HWND notifyWindow) : _notifyWindow(notifyWindow), _deviceId(NoDevice) {
+SoundClip::SoundClip(HWND notifyWindow) : _notifyWindow(notifyWindow), _deviceId(NO_DEVICE) {
 }
 
 SoundClip::~SoundClip() {
@@ -26,15 +26,15 @@ void SoundClip::Play(const char* fileName) {
     play.dwCallback = reinterpret_cast<DWORD_PTR>(_notifyWindow);
     if (mciSendCommandA(_deviceId, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)) != 0) {
         mciSendCommandA(_deviceId, MCI_CLOSE, 0, 0);
-        _deviceId = NoDevice;
+        _deviceId = NO_DEVICE;
     }
 }
 
 void SoundClip::Stop() {
-    if (_deviceId != NoDevice) {
+    if (_deviceId != NO_DEVICE) {
         mciSendCommandA(_deviceId, MCI_CLOSE, 0, 0);
     }
-    _deviceId = NoDevice;
+    _deviceId = NO_DEVICE;
 }
 
 } // namespace launcher

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int Width = 640;
-constexpr int Height = 480;
-constexpr int ButtonX = 220;
-constexpr int ButtonWidth = 200;
-constexpr int ButtonHeight = 45;
-constexpr int FirstButtonY = 170;
-constexpr int ButtonStep = 55;
-constexpr int Rate = 22050;
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+constexpr int BUTTON_X = 220;
+constexpr int BUTTON_WIDTH = 200;
+constexpr int BUTTON_HEIGHT = 45;
+constexpr int FIRST_BUTTON_Y = 170;
+constexpr int BUTTON_STEP = 55;
+constexpr int RATE = 22050;
 
 struct Button {
     const char* file;
@@ -28,16 +28,16 @@ struct Button {
 // The same look as the game's own interface: a green board with the title in brass, the buttons
 // raised and brass-rimmed, lettered with the shipped fonts.
 Canvas Background(const char* subtitle, const std::vector<Button>& buttons) {
-    Canvas page(Width, Height);
+    Canvas page(WIDTH, HEIGHT);
     DrawBackdrop(page);
-    DrawTitle(page, "FERROLAN", Width / 2.0f, 28, 76);
-    page.CentredText(GetFont(22, Weight::Italic), subtitle, Width / 2.0f, 125, style::CREAM);
+    DrawTitle(page, "FERROLAN", WIDTH / 2.0f, 28, 76);
+    page.CentredText(GetFont(22, Weight::Italic), subtitle, WIDTH / 2.0f, 125, style::CREAM);
     DrawTrack(page, {{40, 150}, {600, 150}}, 10);
     DrawSignal(page, 110, 440, 1.1f);
     DrawSideRail(page, 440, 620, 443);
     DrawLocomotive(page, 455, 443, 0.9f);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        DrawButton(page, ButtonX, float(FirstButtonY + int(i) * ButtonStep), ButtonWidth, ButtonHeight,
+        DrawButton(page, BUTTON_X, float(FIRST_BUTTON_Y + int(i) * BUTTON_STEP), BUTTON_WIDTH, BUTTON_HEIGHT,
                    buttons[i].label);
     }
     return page;
@@ -60,8 +60,8 @@ bool WritePage(const std::string& dir, const char* background, const char* subti
     bool ok = media::WriteBmp(dir + "/" + background, ToPicture(page.Opaque()));
     for (size_t i = 0; i < buttons.size(); ++i) {
         // The highlighted look, over the very piece of background it covers.
-        Canvas lit = page.Region(ButtonX, FirstButtonY + int(i) * ButtonStep, ButtonWidth, ButtonHeight);
-        DrawButton(lit, 0, 0, ButtonWidth, ButtonHeight, buttons[i].label, true);
+        Canvas lit = page.Region(BUTTON_X, FIRST_BUTTON_Y + int(i) * BUTTON_STEP, BUTTON_WIDTH, BUTTON_HEIGHT);
+        DrawButton(lit, 0, 0, BUTTON_WIDTH, BUTTON_HEIGHT, buttons[i].label, true);
         ok = media::WriteBmp(dir + "/" + buttons[i].file, ToPicture(lit.Opaque())) && ok;
     }
     return ok;
@@ -70,7 +70,7 @@ bool WritePage(const std::string& dir, const char* background, const char* subti
 std::vector<int16_t> Jingle() {
     std::vector<int16_t> out;
     for (double f : {392.0, 523.25, 659.25, 783.99}) {
-        auto note = media::Tone(f, 420, Rate, 0.35);
+        auto note = media::Tone(f, 420, RATE, 0.35);
         out.insert(out.end(), note.begin(), note.end());
     }
     return out;
@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
     ok = WritePage(dir, "extras_bg.bmp", "Extras",
                    {{"btn_driver.bmp", "Driver Check"}, {"btn_back.bmp", "Back"}}) &&
          ok;
-    ok = media::WriteWave(dir + "/hover.wav", media::Tone(880, 60, Rate, 0.3), Rate) && ok;
-    ok = media::WriteWave(dir + "/click.wav", media::Tone(440, 90, Rate, 0.4), Rate) && ok;
-    ok = media::WriteWave(dir + "/theme.wav", Jingle(), Rate) && ok;
+    ok = media::WriteWave(dir + "/hover.wav", media::Tone(880, 60, RATE, 0.3), RATE) && ok;
+    ok = media::WriteWave(dir + "/click.wav", media::Tone(440, 90, RATE, 0.4), RATE) && ok;
+    ok = media::WriteWave(dir + "/theme.wav", Jingle(), RATE) && ok;
     if (!ok) {
         std::fprintf(stderr, "could not write the launcher data into %s\n", dir.c_str());
         return 1;

@@ -122,8 +122,6 @@ void ClientShell::BuildUi() {
     _built = true;
     HudManager& hud = g_hudManager;
     hud.HookWindow();
-    // The screens are placed from the display's size (the main menu reads it again).
-    ReadScreenValues();
 
     _encyclopedia = new EncyclopediaPanel();
     _mainMenu = new MainMenu(&hud);
@@ -196,11 +194,6 @@ void ClientShell::BuildUi() {
     cashText->SetFont(&font);
     cashText->SetSurfaceUpdate(1);
     cashText->Show();
-
-    // The main menu shows the interface when it first runs; without one it is shown here.
-    if (!_mainMenu) {
-        hud.Show();
-    }
 }
 
 void ClientShell::LayoutBottomBar() {

@@ -34,8 +34,9 @@ std::string Describe(const ServerMessage& message, ObjectHandle* trackPiece) {
     switch (message._id) {
     case MSG_TRACK_OBJECT_READY: {
         ObjectHandle piece = r.ReadObject();
-        if (!*trackPiece)
+        if (!*trackPiece) {
             *trackPiece = piece;
+        }
         std::snprintf(line, sizeof line, "track object ready: object %u", piece);
         break;
     }
@@ -92,14 +93,17 @@ public:
     }
 
     void Report() {
-        for (const std::string& line : _harness.TakeConsoleLines())
+        for (const std::string& line : _harness.TakeConsoleLines()) {
             std::printf("  console: %s\n", line.c_str());
-        for (const SoundRequest& sound : _harness.TakeSounds())
+        }
+        for (const SoundRequest& sound : _harness.TakeSounds()) {
             std::printf("  sound: %s (%s)\n", sound._record._fileName,
                         sound._result == LT_OK ? "played" : "failed");
+        }
         for (const ServerMessage& message : _harness.TakeMessages()) {
-            if (message._id == MSG_SMOKE_PUFF && ++_puffs > 3)
+            if (message._id == MSG_SMOKE_PUFF && ++_puffs > 3) {
                 continue; // one a tick; the first few show the idea
+            }
             std::printf("  server: %s\n", Describe(message, &_trackPiece).c_str());
         }
     }
@@ -140,8 +144,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("Engine classes registered by the module:");
-    for (const ClassDefinition* definition : harness.World().Classes())
+    for (const ClassDefinition* definition : harness.World().Classes()) {
         std::printf(" %s", definition->_name);
+    }
     std::printf("\nPlayer object: %u\n", harness.ClientObject());
     demo.Report();
 
@@ -165,13 +170,15 @@ int main(int argc, char** argv) {
     harness.Send(ClientMessage(MSG_BUY_ROLLING_STOCK).DWord(0).Object(demo.TrackPiece()));
     harness.Send(MSG_TRAIN_FASTER);
     demo.Run(seconds * 100);
-    if (demo.Puffs() > 3)
+    if (demo.Puffs() > 3) {
         std::printf("  (%d smoke puffs in all)\n", demo.Puffs());
+    }
 
     std::printf("\nObjects in the world:\n");
-    for (const ObjectView& object : harness.Objects())
+    for (const ObjectView& object : harness.Objects()) {
         std::printf("  %u %-12s at (%.1f, %.1f, %.1f) model %s\n", object._handle, object._className.c_str(),
                     object._position.x, object._position.y, object._position.z, object._modelFile.c_str());
+    }
     harness.EndWorld();
     demo.Report();
     std::printf("\nWorld ended.\n");

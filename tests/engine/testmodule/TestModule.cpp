@@ -32,10 +32,12 @@ void Print(const char* format, int a = 0, int b = 0) {
 class Ticker : public BaseClass {
 public:
     uint32_t OnEngineMessage(uint32_t id, void* data, float fData) override {
-        if (id == ENGINE_MSG_INITIAL_UPDATE || id == ENGINE_MSG_UPDATE)
+        if (id == ENGINE_MSG_INITIAL_UPDATE || id == ENGINE_MSG_UPDATE) {
             g_serverInterface->SetNextUpdate(_handle, 0.01f);
-        if (id == ENGINE_MSG_UPDATE)
+        }
+        if (id == ENGINE_MSG_UPDATE) {
             ++_updates;
+        }
         return BaseClass::OnEngineMessage(id, data, fData);
     }
     uint32_t OnObjectMessage(ObjectHandle sender, uint32_t id, EngineMessage* message) override {
@@ -46,13 +48,23 @@ public:
 };
 
 void ConstructTicker(void* memory) {
-    if (memory)
+    if (memory) {
         new (memory) Ticker();
+    }
 }
 
 PropertyRecord g_tickerProperties[1] = {{PROPERTY_SENTINEL_NAME, 0, Vector3(), 0.0f, "", 0, 0, 0}};
-ClassDefinition g_tickerClass = {"Ticker", &g_baseClassDefinition, 0, ConstructTicker, DestructEngineObject, 0, 0,
-                                 g_tickerProperties + 1, sizeof(Ticker), 0, 0};
+ClassDefinition g_tickerClass = {"Ticker",
+                                 &g_baseClassDefinition,
+                                 0,
+                                 ConstructTicker,
+                                 DestructEngineObject,
+                                 0,
+                                 0,
+                                 g_tickerProperties + 1,
+                                 sizeof(Ticker),
+                                 0,
+                                 0};
 
 [[maybe_unused]] ClassDefinition* g_classes[] = {&g_tickerClass, &g_baseClassDefinition};
 
@@ -65,14 +77,17 @@ public:
         record._position = Vector3(0.0f, 96.0f, 0.0f);
         return g_serverInterface->CreateObject(g_serverInterface->FindClass("Ticker"), &record);
     }
-    void OnClientExitWorld(ClientHandle client) override { Print("exit client %d", static_cast<int>(client)); }
+    void OnClientExitWorld(ClientHandle client) override {
+        Print("exit client %d", static_cast<int>(client));
+    }
     void OnWorldStarted() override {
         ++g_worldsStarted;
         Print("world started %d objects-from-file %d", g_worldsStarted, 0);
         if (std::FILE* file = std::fopen("../scripts/probe.txt", "r")) {
             char text[64] = {};
-            if (std::fgets(text, sizeof text, file))
+            if (std::fgets(text, sizeof text, file)) {
                 g_serverInterface->ConsolePrint(text);
+            }
             std::fclose(file);
         }
     }
@@ -94,11 +109,13 @@ ServerShellBase* CreateShell(ServerInterface* server) {
     g_serverInterface = server;
     return &g_shell;
 }
-void DestroyShell(ServerShellBase*) {}
+void DestroyShell(ServerShellBase*) {
+}
 
-}  // namespace
+} // namespace
 
-MODULE_EXPORT void SetInstanceHandle(void*) {}
+MODULE_EXPORT void SetInstanceHandle(void*) {
+}
 
 #ifndef TEST_NO_SETUP
 MODULE_EXPORT ClassDefinition** ObjectDLLSetup(int32_t* count, ServerInterface* server, int32_t* version) {
@@ -109,7 +126,9 @@ MODULE_EXPORT ClassDefinition** ObjectDLLSetup(int32_t* count, ServerInterface* 
 }
 #endif
 
-MODULE_EXPORT int32_t GetServerShellVersion() { return TEST_SHELL_VERSION; }
+MODULE_EXPORT int32_t GetServerShellVersion() {
+    return TEST_SHELL_VERSION;
+}
 
 MODULE_EXPORT void GetServerShellFunctions(CreateServerShellFn* create, DeleteServerShellFn* destroy) {
     *create = CreateShell;
