@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadStringA(instance, launcher::IDC_LAUNCHER, launcher::_className, sizeof launcher::_className);
     launcher::RegisterLauncherClass(instance);
     if (launcher::CreateLauncherWindow(instance, SW_SHOW)) {
-        if (launcher::_buttonCount < 0 || launcher::_buttonCount > launcher::MaxButtons) {
+        if (launcher::_buttonCount < 0 || launcher::_buttonCount > launcher::MAX_BUTTONS) {
             __builtin_trap();
         }
         for (int i = 0; i < launcher::_buttonCount; ++i) {
