@@ -41,10 +41,10 @@ struct Scene {
         _session.MouseMove(width / 2, height / 2);
         _session.Frames(2);
         SceneLayout layout;
-        layout._lineLength = 40;
-        layout._loosePieces = 60;
+        layout._lineLength = 56; // 2800 units: the train smokes along it for the whole run
+        layout._loosePieces = 44;
         layout._cars = 9;
-        layout._faster = 1; // slow enough to smoke along the line for the whole run
+        layout._faster = 1;
         _pieces = LayScene(_session, layout);
         _session.Frames(20);
         _ready = _pieces.size() >= 100 && ServerObjectsOfClass(_session, "LTTrainObj").size() >= 10;
@@ -116,7 +116,10 @@ void RendererOnly(benchmark::State& state) {
         engine.ClearScreen(nullptr, CLEARSCREEN_COLOUR | CLEARSCREEN_DEPTH, 0);
         engine.Start3D();
         engine.RenderCamera(scene._shell->Cameras().GetCameraObject());
+        engine.Begin2D();
+        engine.End2D();
         engine.End3D(END3D_CANDRAWCONSOLE);
+        engine.FlipScreen(FLIPSCREEN_NORMAL); // the present is the engine's, in both
         state.SetIterationTime(Seconds(start));
     }
 }
@@ -142,11 +145,12 @@ void MouseMove(benchmark::State& state) {
 }
 
 // Each size's scene is laid once: its three benchmarks run together.
-BENCHMARK(GameFrame)->Args({640, 480})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RendererOnly)->Args({640, 480})->UseManualTime()->Unit(benchmark::kMillisecond);
+// 100 frames a run (three runs: 12 s of the train's 16 s along its line before it ends).
+BENCHMARK(GameFrame)->Args({640, 480})->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RendererOnly)->Args({640, 480})->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseMove)->Args({640, 480})->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameFrame)->Args({1024, 768})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RendererOnly)->Args({1024, 768})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GameFrame)->Args({1024, 768})->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RendererOnly)->Args({1024, 768})->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseMove)->Args({1024, 768})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "engine/core/Resources.h"
-#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
+#include "engine/media/Surface.h"
 
 namespace {
 
@@ -97,6 +97,14 @@ void Frame(benchmark::State& state, int32_t width, int32_t height) {
     state.counters["particle pixels"] = double(scene._world.LastFrame().BillboardPixels());
     state.counters["triangle pixels"] = double(scene._world.LastFrame().FilledPixels());
     state.counters["threads"] = double(scene._world.RenderThreads());
+    // A 32-bit hash of the last frame, so a speed change can show that the picture stayed the same.
+    uint32_t hash = 2166136261u;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            hash = (hash ^ screen.Row(y)[x]) * 16777619u;
+        }
+    }
+    state.counters["picture"] = double(hash);
 }
 
 // The floor: the frame cleared and copied out once, as the host does with every frame it shows.

@@ -23,4 +23,4 @@ constexpr uint16_t NOTICE_LAYOUT_SAVED = 77;
 constexpr uint16_t NOTICE_TOO_STEEP = 78;
 constexpr uint16_t NOTICE_NAVFLAGS_RESET = 79;
 
-constexpr uint16_t NOTICE_COUNT = 80;  // codes above 79 show an empty line
+constexpr uint16_t NOTICE_COUNT = 80; // codes above 79 show an empty line

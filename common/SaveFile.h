@@ -13,9 +13,9 @@ constexpr size_t SAVE_DESCRIPTION_SIZE = 256;
 struct SaveFileHeader {
     char _magic[SAVE_MAGIC_SIZE];
     int32_t _landscapeIndex;
-    int32_t _mode;  // 1 free build, 0 mission
+    int32_t _mode; // 1 free build, 0 mission
     float _cash;
-    char _description[SAVE_DESCRIPTION_SIZE];  // zero-terminated, zero-filled
+    char _description[SAVE_DESCRIPTION_SIZE]; // zero-terminated, zero-filled
 };
 #pragma pack(pop)
 

@@ -19,7 +19,7 @@ public:
     virtual uint32_t OnEngineMessage(uint32_t id, void* data, float fData);
     virtual uint32_t OnObjectMessage(ObjectHandle sender, uint32_t id, EngineMessage* message);
 
-    void* _aggregates = nullptr;  // always null
-    ObjectHandle _handle = 0;     // set by the engine when the object is made
-    uint8_t _engineType = 0;      // the object type the engine made it with
+    void* _aggregates = nullptr; // always null
+    ObjectHandle _handle = 0;    // set by the engine when the object is made
+    uint8_t _engineType = 0;     // the object type the engine made it with
 };

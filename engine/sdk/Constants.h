@@ -29,9 +29,9 @@ constexpr uint32_t OFT_FLAGS = 0;
 constexpr uint32_t OFT_FLAGS2 = 1;
 
 // Engine messages delivered to OnEngineMessage.
-constexpr uint32_t ENGINE_MSG_PRECREATE = 0;       // data: ObjectCreateRecord*, fData 1.0 from a world file
-constexpr uint32_t ENGINE_MSG_INITIAL_UPDATE = 1;  // no data
-constexpr uint32_t ENGINE_MSG_UPDATE = 2;          // no data; one per SetNextUpdate
+constexpr uint32_t ENGINE_MSG_PRECREATE = 0;      // data: ObjectCreateRecord*, fData 1.0 from a world file
+constexpr uint32_t ENGINE_MSG_INITIAL_UPDATE = 1; // no data
+constexpr uint32_t ENGINE_MSG_UPDATE = 2;         // no data; one per SetNextUpdate
 
 // Property types and flags of PropertyRecord.
 constexpr uint16_t PT_STRING = 0;

@@ -16,10 +16,10 @@ public:
     virtual void Release() = 0;
 
     virtual void WriteByte(uint8_t value) = 0;
-    virtual void WriteWord(uint32_t value) = 0;  // the low 16 bits travel
+    virtual void WriteWord(uint32_t value) = 0; // the low 16 bits travel
     virtual void WriteDWord(uint32_t value) = 0;
     virtual void WriteFloat(float value) = 0;
-    virtual void WriteString(const char* text) = 0;  // null writes ""
+    virtual void WriteString(const char* text) = 0; // null writes ""
     virtual void WriteVector(const Vector3& value) = 0;
     virtual void WriteRotation(const Rotation& value) = 0;
     virtual void WriteObject(ObjectHandle value) = 0;

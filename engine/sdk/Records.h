@@ -15,11 +15,11 @@ using DestructFn = void (*)(void* object);
 
 struct PropertyRecord {
     const char* _name;
-    uint16_t _type;  // PT_STRING, PT_REAL, PT_BOOL
+    uint16_t _type; // PT_STRING, PT_REAL, PT_BOOL
     Vector3 _defaultVector;
     float _defaultReal;
     const char* _defaultString;
-    uint32_t _flags;  // 0 or PF_FILENAME
+    uint32_t _flags; // 0 or PF_FILENAME
     uint32_t _reserved1;
     uint32_t _reserved2;
 };
@@ -34,8 +34,8 @@ struct ClassDefinition {
     ConstructFn _construct;
     DestructFn _destruct;
     uint32_t _reserved0;
-    int32_t _propertyCount;        // without the sentinel
-    PropertyRecord* _properties;  // the record after the sentinel
+    int32_t _propertyCount;      // without the sentinel
+    PropertyRecord* _properties; // the record after the sentinel
     uint32_t _objectSize;
     uint32_t _reserved1;
     uint32_t _reserved2;
@@ -48,12 +48,12 @@ struct ObjectCreateRecord {
     uint16_t _objectType;
     uint32_t _flags;
     uint32_t _flags2;
-    uint32_t _reserved;  // set to 1 by the reset; the engine ignores it
+    uint32_t _reserved; // set to 1 by the reset; the engine ignores it
     Vector3 _position;
     Rotation _rotation;
     Vector3 _scale;
     char _name[MAX_CS_FILENAME_LEN];
-    float _nameValue;  // the float after the name; stored, otherwise ignored
+    float _nameValue; // the float after the name; stored, otherwise ignored
     char _fileName[MAX_CS_FILENAME_LEN];
     char _skinNames[CREATE_RECORD_SKINS][MAX_CS_FILENAME_LEN];
 };
@@ -70,14 +70,16 @@ inline void ResetCreateRecord(ObjectCreateRecord* record) {
 constexpr int PLAYSOUND_FILENAME_LEN = 260;
 
 struct PlaySoundRecord {
-    uint32_t _flags;  // PLAYSOUND_LOOP loops; the other bits are stored only
+    uint32_t _flags; // PLAYSOUND_LOOP loops; the other bits are stored only
     char _fileName[PLAYSOUND_FILENAME_LEN];
     uint8_t _priority;
-    uint8_t _volume;  // 0-100
+    uint8_t _volume; // 0-100
     float _innerRadius;
     float _outerRadius;
     Vector3 _position;
-    ObjectHandle _object;  // 0: unattached
+    ObjectHandle _object; // 0: unattached
 };
 
-inline void ResetSoundRecord(PlaySoundRecord* record) { *record = PlaySoundRecord{}; }
+inline void ResetSoundRecord(PlaySoundRecord* record) {
+    *record = PlaySoundRecord{};
+}

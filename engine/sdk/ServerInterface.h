@@ -84,11 +84,11 @@ public:
     virtual SoundInterface* Sound() = 0;
 
     // Classes and objects.
-    virtual ClassHandle FindClass(const char* name) = 0;  // exact name; 0 when unknown
+    virtual ClassHandle FindClass(const char* name) = 0; // exact name; 0 when unknown
     // Construct -> PRECREATE (record writable) -> object made -> INITIAL_UPDATE, all inside the
     // call; null for an unknown class or when no world runs.
     virtual BaseClass* CreateObject(ClassHandle classHandle, ObjectCreateRecord* record) = 0;
-    virtual ObjectHandle ObjectToHandle(BaseClass* object) = 0;  // null -> 0
+    virtual ObjectHandle ObjectToHandle(BaseClass* object) = 0; // null -> 0
     // Marks the object dead at once; its memory goes after the current callback returns.
     virtual LTRESULT RemoveObject(ObjectHandle object) = 0;
 
@@ -113,15 +113,16 @@ public:
     virtual Rotation MessageReadRotation(EngineMessage* message) = 0;
     virtual ObjectHandle MessageReadObject(EngineMessage* message) = 0;
     // client 0 = every client. Delivered at the client's next frame, in send order.
-    virtual LTRESULT SendToClient(EngineMessage* message, uint8_t id, ClientHandle client, uint32_t flags) = 0;
-    // Delivered synchronously to the target's OnObjectMessage; dead or unknown targets drop it.
-    virtual LTRESULT SendToObject(EngineMessage* message, uint32_t id, ObjectHandle sender, ObjectHandle target,
+    virtual LTRESULT SendToClient(EngineMessage* message, uint8_t id, ClientHandle client,
                                   uint32_t flags) = 0;
+    // Delivered synchronously to the target's OnObjectMessage; dead or unknown targets drop it.
+    virtual LTRESULT SendToObject(EngineMessage* message, uint32_t id, ObjectHandle sender,
+                                  ObjectHandle target, uint32_t flags) = 0;
 
     // Console: one line per call.
     virtual void ConsolePrint(const char* text) = 0;
-    virtual ConsoleVarHandle GetConsoleVar(const char* name) = 0;  // 0 when missing
-    virtual float GetConsoleVarFloat(ConsoleVarHandle variable) = 0;  // 0.0 for 0
+    virtual ConsoleVarHandle GetConsoleVar(const char* name) = 0;    // 0 when missing
+    virtual float GetConsoleVarFloat(ConsoleVarHandle variable) = 0; // 0.0 for 0
 
     // World-file properties: answer only during a world-file PRECREATE and only for properties
     // the world file gives; otherwise LT_ERROR and the output untouched.

@@ -55,8 +55,10 @@ TEST(StartupChain, InstallThenPlayFromTheStartMenuShowsTheMainMenu) {
     ASSERT_TRUE(game.Installed()) << game.Error();
     const std::string root = game.Root().string();
     const std::string display = ":" + std::to_string(140 + getpid() % 100);
-    const std::string environment =
-        "DISPLAY=" + display + " FERROLAN_REGISTRY='" + root + "/registry.ini' SDL_AUDIODRIVER=dummy ";
+    // The display and audio libraries under SDL keep memory to the end of a process, which the
+    // sanitizer builds' leak check would report as the programs' own: it is off for them.
+    const std::string environment = "DISPLAY=" + display + " FERROLAN_REGISTRY='" + root +
+                                    "/registry.ini' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
 
     const pid_t server = Spawn("exec /usr/bin/Xvfb " + display + " -screen 0 1024x768x24 -nolisten tcp > '" +
                                root + "/xvfb.txt' 2>&1");

@@ -69,7 +69,7 @@ TEST_P(DriverVerdicts, ShowTheirBoxAndOpenTheInstallerOnYes) {
 
 constexpr UINT WARNING = MB_YESNO | MB_ICONWARNING;
 constexpr int64_t LAST_SECOND_OF_APRIL_2002 = 1020211140; // 2002-04-30 23:59 UTC
-constexpr int64_t FIRST_OF_MAY_2002 = 1020211200;        // 2002-05-01 00:00 UTC
+constexpr int64_t FIRST_OF_MAY_2002 = 1020211200;         // 2002-05-01 00:00 UTC
 
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, DriverVerdicts,

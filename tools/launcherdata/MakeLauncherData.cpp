@@ -60,7 +60,8 @@ bool WritePage(const std::string& dir, const char* background, const char* subti
     bool ok = media::WriteBmp(dir + "/" + background, ToPicture(page.Opaque()));
     for (size_t i = 0; i < buttons.size(); ++i) {
         // The highlighted look, over the very piece of background it covers.
-        Canvas lit = page.Region(BUTTON_X, FIRST_BUTTON_Y + int(i) * BUTTON_STEP, BUTTON_WIDTH, BUTTON_HEIGHT);
+        Canvas lit =
+            page.Region(BUTTON_X, FIRST_BUTTON_Y + int(i) * BUTTON_STEP, BUTTON_WIDTH, BUTTON_HEIGHT);
         DrawButton(lit, 0, 0, BUTTON_WIDTH, BUTTON_HEIGHT, buttons[i].label, true);
         ok = media::WriteBmp(dir + "/" + buttons[i].file, ToPicture(lit.Opaque())) && ok;
     }

@@ -146,18 +146,19 @@ void BlendedRow(uint32_t* pixel, const float* depth, int32_t count, float w, flo
 // A billboard's row over the pixels [0, count): pixel k takes the shaded texel at column
 // (u + k du) >> 16, clamped to [uLow, uHigh], blended by its weight where the billboard (depth w)
 // is nearer than the scene.
-template <class Texel>
-void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels, int64_t u,
-                  int64_t du, int64_t uLow, int64_t uHigh) {
-    int32_t x = 0;
 #if defined(__SSE2__)
+// BillboardRow's four-pixel steps over the pixels [0, count - count % 4); Clamp false when every
+// column there already lies within the clamp, so it would change nothing.
+template <bool Clamp, class Texel>
+void BillboardFours(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels,
+                    int64_t u, int64_t du, int64_t uLow, int64_t uHigh) {
     static_assert(sizeof(Texel) == 8 && offsetof(Texel, _weight) == 4);
     const __m128 w4 = _mm_set1_ps(w);
     auto texel = [&](int64_t at) {
-        return _mm_loadl_epi64(
-            reinterpret_cast<const __m128i*>(&texels[size_t(std::clamp(at, uLow, uHigh) >> 16)]));
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+            &texels[size_t((Clamp ? std::clamp(at, uLow, uHigh) : at) >> 16)]));
     };
-    for (; x + 4 <= count; x += 4, u += 4 * du) {
+    for (int32_t x = 0; x + 4 <= count; x += 4, u += 4 * du) {
         // Four texels (colour, weight) loaded two words at a time, then parted into colours and weights.
         const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u), texel(u + du)));
         const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u + 2 * du), texel(u + 3 * du)));
@@ -168,6 +169,24 @@ void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, c
         _mm_storeu_si128(
             at, BlendFour(colours, _mm_loadu_si128(at), _mm_and_si128(weights, _mm_castps_si128(visible))));
     }
+}
+#endif
+
+template <class Texel>
+void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels, int64_t u,
+                  int64_t du, int64_t uLow, int64_t uHigh) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    x = count - count % 4;
+    // The row's ends are cut to its visible texels, so its columns nearly always lie within
+    // [uLow >> 16, uHigh >> 16] already.
+    const int64_t uLast = u + int64_t(std::max(x - 1, 0)) * du;
+    if (du >= 0 && u >= uLow && (uLast >> 16) <= (uHigh >> 16)) {
+        BillboardFours<false>(pixel, depth, x, w, texels, u, du, uLow, uHigh);
+    } else {
+        BillboardFours<true>(pixel, depth, x, w, texels, u, du, uLow, uHigh);
+    }
+    u += int64_t(x) * du;
 #endif
     for (; x < count; ++x, u += du) {
         const Texel& texel = texels[size_t(std::clamp(u, uLow, uHigh) >> 16)];
@@ -580,7 +599,8 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
                               weight + (weight >> 7)};
     };
     band._texels.resize(t._width);
-    uint32_t shadedRow = t._height; // none yet
+    uint32_t shadedRow = t._height, boundsRow = t._height; // none yet
+    uint32_t first = 0, last = 0;                          // the visible texels of boundsRow
     const int64_t du = b._du, u0 = b._u0;
     for (int32_t y = yStart; y < yEnd; ++y) {
         const float v = (float(y) + 0.5f - b._top) / b._height;
@@ -588,13 +608,18 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
         const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
         uint32_t* pixel = _screen->Row(y);
         const float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth;
-        // Only the part of the row whose texels can be seen.
-        uint32_t first = 0, last = t._width;
-        while (first < last && (texels[first] >> 24) == 0) {
-            ++first;
-        }
-        while (last > first && (texels[last - 1] >> 24) == 0) {
-            --last;
+        // Only the part of the row whose texels can be seen, found again only when the row changes
+        // (an enlarged billboard draws each texture row on several screen rows).
+        if (ty != boundsRow) {
+            boundsRow = ty;
+            first = 0;
+            last = t._width;
+            while (first < last && (texels[first] >> 24) == 0) {
+                ++first;
+            }
+            while (last > first && (texels[last - 1] >> 24) == 0) {
+                --last;
+            }
         }
         if (first == last) {
             continue;

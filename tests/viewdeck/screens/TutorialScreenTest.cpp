@@ -84,6 +84,40 @@ protected:
     }
     int Sent(uint8_t id) { return int(_menus.Session().SentOf(id).size()); }
 
+    // Pages 1 to 8 the shortest way, to the page that counts the pieces laid (step 7).
+    void ReachPiecesPage() {
+        Continue();
+        Continue();
+        Press(TAB_X, TAB_Y);
+        Continue();
+        Continue();
+        for (const auto& [x, y] :
+             {std::pair(5, 240), std::pair(635, 240), std::pair(320, 5), std::pair(500, 470)}) {
+            Edge(x, y);
+        }
+        _menus.Seconds(1.1);
+        Continue();
+        for (int command = 1; command <= 4; ++command) {
+            Hold(command);
+        }
+        _menus.Seconds(1.1);
+        Continue();
+        HoverTab(_shell->TrackTab());
+        Rest();
+        _menus.Seconds(1.1);
+        Continue();
+        ClickCatalogueRow(0);
+        Rest();
+        _menus.Seconds(1.1);
+        Continue();
+        LookDown();
+        Press(520, 200);
+        _menus.Seconds(1.1);
+        ASSERT_EQ(Step(), 7);
+        Continue();
+        Hold(5, 150); // up, so that the ground in view has room for the pieces
+    }
+
     MenuSession _menus;
     ClientShell* _shell = nullptr;
 };
@@ -204,6 +238,19 @@ TEST_F(TutorialScreenTest, AHeldPressActsOnceAndAPressOnAScreenDoesNotCount) {
     Press(40, 465); // on the Tracks tab, a screen: no click on the page
     EXPECT_EQ(Step(), 1);
     EXPECT_FALSE(Folded());
+}
+
+TEST_F(TutorialScreenTest, TenPiecesGoOnByThemselvesASecondLater) {
+    ReachPiecesPage();
+    for (int piece = 0; piece < 10; ++piece) {
+        Press(60 + 110 * (piece % 5), 310 + 100 * (piece / 5));
+    }
+    ASSERT_EQ(Tutorial()->_placements, 10);
+    _menus.Seconds(0.5);
+    EXPECT_EQ(Step(), 7);
+    _menus.Seconds(0.6);
+    EXPECT_EQ(Step(), 8);
+    EXPECT_FALSE(Folded()) << "the next page opens by itself";
 }
 
 } // namespace

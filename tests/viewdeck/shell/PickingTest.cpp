@@ -184,6 +184,24 @@ TEST_F(PickingTest, ALeftClickOnFlatGroundLaysTheChosenPieceUnderTheCursor) {
     EXPECT_EQ(_services->GetCash(), 99999.0f);
 }
 
+TEST_F(PickingTest, InTheFixedViewAClickLaysThePieceUnderTheCursorToo) {
+    EnterAndChoose("worlds/flat.dat", "1000", CATALOG_TRACKS);
+    // The second icon: the camera above the origin, looking down at 45 degrees.
+    int x = 0, y = 0;
+    _shell->HudRoot()->FindChild("_cam2")->GetPosition(&x, &y);
+    _session.Click(0, x, y);
+    _session.Frames(2);
+    ASSERT_EQ(_shell->Cameras().CurrentMode(), CAMERA_MODE_FIXED);
+    Vector3 ground;
+    ASSERT_TRUE(GroundUnder(520, 300, &ground));
+    _session.ClearSent();
+    LeftClick(520, 300);
+    ASSERT_EQ(Requests(), std::vector<uint8_t>{MSG_PLACE_ITEM});
+    const Vector3 point = LastSent(MSG_PLACE_ITEM).ReadVector();
+    EXPECT_NEAR(point.x, ground.x, 0.5f);
+    EXPECT_NEAR(point.z, ground.z, 0.5f);
+}
+
 TEST_F(PickingTest, SteepGroundTakesNoPiece) {
     WriteWorld("worlds/steep.dat", 0, 0.5f);
     EnterAndChoose("worlds/steep.dat", "1000", CATALOG_TRACKS);

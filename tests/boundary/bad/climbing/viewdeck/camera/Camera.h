@@ -1,2 +1,2 @@
-#include "Local.h"
 #include "../../engine/core/Console.h"
+#include "Local.h"

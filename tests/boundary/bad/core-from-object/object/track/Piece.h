@@ -1,3 +1,3 @@
-#include <vector>
-#include "object/track/TrackPiece.h"
 #include "engine/core/Console.h"
+#include "object/track/TrackPiece.h"
+#include <vector>
