@@ -43,15 +43,17 @@ ServerWorld* g_world = nullptr;
 class Rearming : public BaseClass {
 public:
     uint32_t OnEngineMessage(uint32_t id, void* data, float fData) override {
-        if (id == ENGINE_MSG_UPDATE || id == ENGINE_MSG_INITIAL_UPDATE)
+        if (id == ENGINE_MSG_UPDATE || id == ENGINE_MSG_INITIAL_UPDATE) {
             g_world->SetNextUpdate(_handle, 0.01f);
+        }
         return BaseClass::OnEngineMessage(id, data, fData);
     }
 };
 
 void ConstructRearming(void* memory) {
-    if (memory)
+    if (memory) {
         new (memory) Rearming();
+    }
 }
 
 PropertyRecord g_properties[1] = {{PROPERTY_SENTINEL_NAME, 0, Vector3(), 0.0f, "", 0, 0, 0}};
@@ -82,8 +84,9 @@ void BM_TickArmedObjects(benchmark::State& state) {
         record._position = {static_cast<float>(i), 0.0f, 0.0f};
         world.CreateObject(1, &record);
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         world.Tick();
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     world.End();
     g_world = nullptr;

@@ -56,8 +56,9 @@ public:
     bool Lay(int i) {
         const Vector3 click = i == 0 ? Vector3() : Vector3(10.0f, 0.0f, -PIECE_LENGTH * (i - 1) - 40.0f);
         TrackPiece* piece = new TrackStraight10(click);
-        if (_layout->AddTrack(click.x, click.y, click.z, piece))
+        if (_layout->AddTrack(click.x, click.y, click.z, piece)) {
             return true;
+        }
         delete piece;
         return false;
     }
@@ -85,11 +86,12 @@ void LayEndToEnd(benchmark::State& state) {
             return;
         }
         state.ResumeTiming();
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             if (!World().Lay(i)) {
                 state.SkipWithError("a piece was refused");
                 return;
             }
+        }
     }
     state.counters["per_piece"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
                                                                 benchmark::Counter::kInvert);
@@ -106,14 +108,16 @@ void LayOneMore(benchmark::State& state) {
             state.SkipWithError("no world");
             return;
         }
-        for (int i = 0; i + 1 < count; ++i)
+        for (int i = 0; i + 1 < count; ++i) {
             World().Lay(i);
+        }
         state.ResumeTiming();
-        for (int i = 0; i < MORE; ++i)
+        for (int i = 0; i < MORE; ++i) {
             if (!World().Lay(count - 1 + i)) {
                 state.SkipWithError("a piece was refused");
                 return;
             }
+        }
     }
     state.counters["per_piece"] =
         benchmark::Counter(MORE, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -136,8 +140,9 @@ void LoadLayout10000(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) {
             const Vector3 click = i == 0 ? Vector3() : Vector3(10.0f, 0.0f, -PIECE_LENGTH * (i - 1) - 40.0f);
             TrackPiece* piece = new TrackStraight10(click);
-            if (!shell._trackLayout.AddTrack(click.x, click.y, click.z, piece))
+            if (!shell._trackLayout.AddTrack(click.x, click.y, click.z, piece)) {
                 delete piece;
+            }
         }
         shell.SaveLayout(PATH, "bench", 0, 0, 100.0f);
     });
@@ -148,8 +153,9 @@ void LoadLayout10000(benchmark::State& state) {
         harness.World().CallModule([&] { shell.LoadLayout(PATH); });
     }
     int32_t pieces = 0;
-    for (TrackPiece* p = shell._trackLayout._pieces.First(); p; p = shell._trackLayout._pieces.Next())
+    for (TrackPiece* p = shell._trackLayout._pieces.First(); p; p = shell._trackLayout._pieces.Next()) {
         ++pieces;
+    }
     state.counters["pieces"] = pieces;
     harness.World().CallModule([&] { shell.ClearLayout(); });
 }

@@ -38,8 +38,9 @@ struct RunningTrain {
         _harness = std::make_unique<ServerHarness>(options);
         WorldFile world;
         world._version = WORLD_FILE_VERSION;
-        if (!_harness->StartWorld(world))
+        if (!_harness->StartWorld(world)) {
             return;
+        }
         ServerShell& shell = g_serverShell;
         std::vector<TrackPiece*> loop =
             LayTrackChain(shell._trackLayout, LoopTrackTypes(STRAIGHTS_PER_SIDE), true);
@@ -56,8 +57,9 @@ struct RunningTrain {
             _harness->RunTicks(80);
         }
         _harness->World().CallModule([&] {
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < 10; ++i) {
                 shell._trackLayout._trainManager.Faster();
+            }
         });
         _harness->TakeMessages();
     }
@@ -71,11 +73,14 @@ struct RunningTrain {
     // Every vehicle bought and the whole train at top speed.
     bool Ready() const {
         const TrainManager& train = g_serverShell._trackLayout._trainManager;
-        if (train._cars.size() != std::size(TRAIN))
+        if (train._cars.size() != std::size(TRAIN)) {
             return false;
-        for (const TrainCar* car : train._cars)
-            if (car->_speed != TRAIN_TOP_SPEED)
+        }
+        for (const TrainCar* car : train._cars) {
+            if (car->_speed != TRAIN_TOP_SPEED) {
                 return false;
+            }
+        }
         return true;
     }
 };
@@ -101,8 +106,9 @@ void BM_TrainTick(benchmark::State& state) {
         // What the tick sent goes to the client, as the host's frame does with it.
         benchmark::DoNotOptimize(harness.TakeMessages());
     }
-    if (engine->_position == start || g_serverShell._trackLayout._trainManager.AnyEngineStopped())
+    if (engine->_position == start || g_serverShell._trackLayout._trainManager.AnyEngineStopped()) {
         state.SkipWithError("the train did not run");
+    }
     state.counters["flag changes"] = static_cast<double>(g_serverShell._navFlagPasses);
 }
 BENCHMARK(BM_TrainTick)->Unit(benchmark::kMicrosecond);

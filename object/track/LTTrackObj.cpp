@@ -24,8 +24,9 @@ uint32_t LTTrackObj::OnEngineMessage(uint32_t id, void* data, float fData) {
     const ObjectHandle self = g_serverInterface->ObjectToHandle(this);
     if (id == ENGINE_MSG_INITIAL_UPDATE) {
         Vector3 dims;
-        if (g_serverInterface->GetModelDims(self, &dims, 0) == LT_OK)
+        if (g_serverInterface->GetModelDims(self, &dims, 0) == LT_OK) {
             g_serverInterface->SetObjectDims(self, dims, 0);
+        }
         g_serverInterface->SetNextUpdate(self, ANNOUNCE_DELAY);
     } else if (id == ENGINE_MSG_UPDATE) {
         SendToAllClients(MSG_TRACK_OBJECT_READY,

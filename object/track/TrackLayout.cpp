@@ -66,8 +66,9 @@ bool TrackLayout::SyncIndex() {
     _indexValid = false;
     try {
         _index.Clear();
-        for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next())
+        for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next()) {
             _index.Add(p);
+        }
     } catch (const std::bad_alloc&) {
         _index.Clear();
         return false; // the searches walk the list
@@ -85,15 +86,19 @@ template <class Visit> bool TrackLayout::VisitNear(float x, float z, float reach
         } catch (const std::bad_alloc&) {
         }
         if (answered) {
-            for (TrackPiece* p : _near)
-                if (visit(p))
+            for (TrackPiece* p : _near) {
+                if (visit(p)) {
                     return true;
+                }
+            }
             return false;
         }
     }
-    for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next())
-        if (visit(p))
+    for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next()) {
+        if (visit(p)) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -112,8 +117,9 @@ bool TrackLayout::SnapToFreeEnd(float x, float y, float z, TrackPiece& piece, bo
     // The first end within reach in laying order decides.
     VisitNear(x, z, TRACK_SNAP_REACH + _index.EndReach() + INDEX_MARGIN, [&](TrackPiece* p) {
         for (int i = 0; i < p->_endCount; ++i) {
-            if (!NearOnAllAxes(point, p->EndPoint(i), TRACK_SNAP_REACH))
+            if (!NearOnAllAxes(point, p->EndPoint(i), TRACK_SNAP_REACH)) {
                 continue;
+            }
             if (p->_ends[i]._linked) {
                 laid = false;
                 return true;
@@ -131,11 +137,13 @@ bool TrackLayout::CloseLoop(TrackPiece& piece) {
     const Vector3 farEnd = piece.EndPoint(1);
     bool laid = true;
     VisitNear(farEnd.x, farEnd.z, TRACK_LOOP_REACH + _index.EndReach() + INDEX_MARGIN, [&](TrackPiece* q) {
-        if (q == &piece)
+        if (q == &piece) {
             return false;
+        }
         for (int j = 0; j < q->_endCount; ++j) {
-            if (!NearOnAllAxes(farEnd, q->EndPoint(j), TRACK_LOOP_REACH))
+            if (!NearOnAllAxes(farEnd, q->EndPoint(j), TRACK_LOOP_REACH)) {
                 continue;
+            }
             if (q->_ends[j]._linked) {
                 laid = false;
                 return true;
@@ -159,10 +167,13 @@ bool TrackLayout::OverlapsLaidPiece(const TrackPiece& n) {
 }
 
 void TrackLayout::UnlinkFrom(const TrackPiece* piece) {
-    for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next())
-        for (int i = 0; i < p->_endCount; ++i)
-            if (p->_ends[i]._linked == piece)
+    for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next()) {
+        for (int i = 0; i < p->_endCount; ++i) {
+            if (p->_ends[i]._linked == piece) {
                 p->_ends[i]._linked = nullptr;
+            }
+        }
+    }
 }
 
 void TrackLayout::Unlink(TrackPiece* piece) {
@@ -170,26 +181,32 @@ void TrackLayout::Unlink(TrackPiece* piece) {
     // the loop closing link a piece that is not laid, and they link both ways.
     for (int i = 0; i < piece->_endCount; ++i) {
         TrackPiece* other = piece->_ends[i]._linked;
-        for (int j = 0; other && j < other->_endCount; ++j)
-            if (other->_ends[j]._linked == piece)
+        for (int j = 0; other && j < other->_endCount; ++j) {
+            if (other->_ends[j]._linked == piece) {
                 other->_ends[j]._linked = nullptr;
+            }
+        }
     }
-    for (int i = 0; i < piece->_endCount; ++i)
+    for (int i = 0; i < piece->_endCount; ++i) {
         piece->_ends[i]._linked = nullptr;
+    }
 }
 
 bool TrackLayout::AddTrack(float x, float y, float z, TrackPiece* piece) {
     const bool indexed = SyncIndex();
-    if (PointInsidePiece(x, z))
+    if (PointInsidePiece(x, z)) {
         return false;
+    }
     bool snapped = false;
     bool laid = SnapToFreeEnd(x, y, z, *piece, &snapped);
-    if (laid && snapped)
+    if (laid && snapped) {
         laid = CloseLoop(*piece);
-    else if (laid)
+    } else if (laid) {
         laid = !OverlapsLaidPiece(*piece);
-    if (laid)
+    }
+    if (laid) {
         laid = piece->Create();
+    }
     if (!laid) {
         Unlink(piece);
         return false;
@@ -210,14 +227,16 @@ bool TrackLayout::AddTrack(float x, float y, float z, TrackPiece* piece) {
         }
     }
     AutoLink(piece);
-    if (_soundsOn)
+    if (_soundsOn) {
         PlayTrackSound("sounds/add.wav");
+    }
     return true;
 }
 
 void TrackLayout::AutoLink(TrackPiece* n) {
-    if (n->_endCount <= 0)
+    if (n->_endCount <= 0) {
         return;
+    }
     SyncIndex();
     // One square round all of n's ends.
     Vector3 low = n->EndPoint(0), high = low;
@@ -228,14 +247,17 @@ void TrackLayout::AutoLink(TrackPiece* n) {
     }
     const float reach = std::max(high.x - low.x, high.z - low.z) * 0.5f + LINK_REACH_XZ + _index.EndReach();
     VisitNear((low.x + high.x) * 0.5f, (low.z + high.z) * 0.5f, reach + INDEX_MARGIN, [&](TrackPiece* p) {
-        if (p == n)
+        if (p == n) {
             return false;
+        }
         for (int k = 0; k < n->_endCount; ++k) {
-            if (n->_ends[k]._linked)
+            if (n->_ends[k]._linked) {
                 continue;
+            }
             for (int j = 0; j < p->_endCount; ++j) {
-                if (p->_ends[j]._linked || !EndsMatch(*n, k, *p, j))
+                if (p->_ends[j]._linked || !EndsMatch(*n, k, *p, j)) {
                     continue;
+                }
                 n->_ends[k]._linked = p;
                 p->_ends[j]._linked = n;
                 break;
@@ -250,13 +272,15 @@ TrackPiece* TrackLayout::FindTrackByObject(ObjectHandle h, int32_t* index) {
     int32_t count = 0;
     for (TrackPiece* p = _pieces.First(); p; p = _pieces.Next(), ++count) {
         if (p->_object == h) {
-            if (index)
+            if (index) {
                 *index = count;
+            }
             return p;
         }
     }
-    if (index)
+    if (index) {
         *index = -1;
+    }
     return nullptr;
 }
 
@@ -267,20 +291,24 @@ bool TrackLayout::CarStandsOn(const TrackPiece* piece) {
 bool TrackLayout::RemoveTrack(ObjectHandle h) {
     int32_t index = -1;
     TrackPiece* piece = FindTrackByObject(h, &index);
-    if (h == 0 || !piece || piece->_occupied || CarStandsOn(piece))
+    if (h == 0 || !piece || piece->_occupied || CarStandsOn(piece)) {
         return false;
+    }
     g_serverInterface->RemoveObject(h);
     UnlinkFrom(piece);
     const float refund = piece->_refund;
     const bool indexed = _indexValid && _indexedChanges == _pieces._changes;
-    if (indexed)
+    if (indexed) {
         _index.Remove(piece);
+    }
     _pieces.SeekIndex(index);
     _pieces.RemoveAtCursor();
-    if (indexed)
+    if (indexed) {
         _indexedChanges = _pieces._changes;
+    }
     SendCashDelta(refund);
-    if (_soundsOn)
+    if (_soundsOn) {
         PlayTrackSound("sounds/remove.wav");
+    }
     return true;
 }

@@ -22,8 +22,9 @@ double ArcThetaTowardsEnd1(const TrackPiece& piece, double run) {
 
 double ArcThetaTowardsEnd0(const TrackPiece& piece, double run) {
     const float arc = piece.Info()._arcDegrees;
-    if (piece.Info()._bend < 0)
+    if (piece.Info()._bend < 0) {
         return static_cast<float>(ARC_START_DEGREES + arc) - run;
+    }
     return static_cast<float>(ARC_START_DEGREES - arc) + run;
 }
 

@@ -63,14 +63,17 @@ void TrackPiece::Rotate(float delta) {
 }
 
 void TrackPiece::SetRotation(float yaw) {
-    if (yaw != _yaw)
+    if (yaw != _yaw) {
         Rotate(yaw - _yaw);
+    }
 }
 
 bool TrackPiece::AnyEndLinked() const {
-    for (int i = 0; i < _endCount; ++i)
-        if (_ends[i]._linked)
+    for (int i = 0; i < _endCount; ++i) {
+        if (_ends[i]._linked) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -92,8 +95,9 @@ void TrackPiece::Attach(TrackPiece& other, int k, int m) {
             // A direction read back from a file may stray just outside [-1, 1]; acos must not see it.
             const double dz = std::clamp(static_cast<double>(d.z), -1.0, 1.0);
             double yaw = static_cast<double>(TRACK_PI) - std::acos(dz);
-            if (d.x > 0.0f)
+            if (d.x > 0.0f) {
                 yaw = -yaw;
+            }
             _yaw = static_cast<float>(yaw);
             RotateEnds(_yaw);
         }
@@ -121,11 +125,13 @@ bool TrackPiece::CreateModel() {
     CopyName(record._fileName, _info->_modelFile);
     CopyName(record._skinNames[0], TRACK_SKIN);
     const ClassHandle trackClass = g_serverInterface->FindClass(TRACK_OBJECT_CLASS);
-    if (!trackClass)
+    if (!trackClass) {
         return false;
+    }
     BaseClass* object = g_serverInterface->CreateObject(trackClass, &record);
-    if (!object)
+    if (!object) {
         return false;
+    }
     _object = g_serverInterface->ObjectToHandle(object);
     return _object != 0;
 }

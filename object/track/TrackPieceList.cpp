@@ -10,12 +10,14 @@ TrackPieceList::~TrackPieceList() {
 
 bool TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
     TrackPieceNode* node = _freeNodes;
-    if (node)
+    if (node) {
         _freeNodes = node->_next;
-    else
+    } else {
         node = new (std::nothrow) TrackPieceNode;
-    if (!node)
+    }
+    if (!node) {
         return false;
+    }
     node->_piece = piece;
     node->_owned = owned;
     if (_cursor) {
@@ -27,10 +29,11 @@ bool TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
         _head = node;
         node->_prev = nullptr;
     }
-    if (node->_next)
+    if (node->_next) {
         node->_next->_prev = node;
-    else
+    } else {
         _tail = node;
+    }
     _cursor = node;
     ++_changes;
     return true;
@@ -43,18 +46,22 @@ bool TrackPieceList::Append(TrackPiece* piece) {
 
 void TrackPieceList::RemoveAtCursor() {
     TrackPieceNode* node = _cursor;
-    if (!node)
+    if (!node) {
         return;
-    if (node->_prev)
+    }
+    if (node->_prev) {
         node->_prev->_next = node->_next;
-    else
+    } else {
         _head = node->_next;
-    if (node->_next)
+    }
+    if (node->_next) {
         node->_next->_prev = node->_prev;
-    else
+    } else {
         _tail = node->_prev;
-    if (node->_owned)
+    }
+    if (node->_owned) {
         delete node->_piece;
+    }
     node->_piece = nullptr;
     node->_prev = nullptr;
     node->_next = _freeNodes;
@@ -67,8 +74,9 @@ void TrackPieceList::Clear() {
     while (_head) {
         TrackPieceNode* node = _head;
         _head = node->_next;
-        if (node->_owned)
+        if (node->_owned) {
             delete node->_piece;
+        }
         delete node;
     }
     while (_freeNodes) {
@@ -87,7 +95,8 @@ TrackPiece* TrackPieceList::SeekIndex(int32_t index) {
         return nullptr;
     }
     TrackPiece* piece = First();
-    for (int32_t i = 0; piece && i < index; ++i)
+    for (int32_t i = 0; piece && i < index; ++i) {
         piece = Next();
+    }
     return piece;
 }

@@ -36,8 +36,9 @@ public:
         return _cursor ? _cursor->_piece : nullptr;
     }
     TrackPiece* Next() {
-        if (_cursor)
+        if (_cursor) {
             _cursor = _cursor->_next;
+        }
         return _cursor ? _cursor->_piece : nullptr;
     }
     // Puts the cursor on the node at a 0-based index (behind the list when there is none).

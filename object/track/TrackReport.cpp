@@ -61,8 +61,9 @@ void LogoBlock(PageWriter& w, const char* address, const char* logo, bool breakA
     w.Piece(std::string("<img border=\"0\" src=\"./images/") + logo + "\" width=\"93\" height=\"98\">");
     w.Piece("</A>");
     w.Piece("<img border=\"0\" src=\"./images/right.gif\" width=\"17\" height=\"98\"><br>");
-    if (breakAfter)
+    if (breakAfter) {
         w.Piece("<img border=\"0\" src=\"./images/break.jpg\" width=\"127\" height=\"6\"><br>");
+    }
 }
 
 void Head(PageWriter& w) {
@@ -125,8 +126,9 @@ void Table(PageWriter& w, const ReportRow (&rows)[REPORT_ROWS]) {
     w.Piece("</font></td></tr>");
     float grandTotal = 0.0f;
     for (int r = 0; r < REPORT_ROWS; ++r) {
-        if (rows[r]._count <= 0)
+        if (rows[r]._count <= 0) {
             continue;
+        }
         w.FontPiece("<tr><td width=\"75%\"><font face=\"");
         w.Piece(ROW_TEXTS[r]);
         w.Piece("</font></td>");
@@ -160,10 +162,12 @@ void Table(PageWriter& w, const ReportRow (&rows)[REPORT_ROWS]) {
 std::string TrackReportTime(const std::tm& now) {
     int hour = now.tm_hour;
     const char* suffix = hour >= 12 ? "PM" : "AM";
-    if (hour > 12)
+    if (hour > 12) {
         hour -= 12;
-    if (hour == 0)
+    }
+    if (hour == 0) {
         hour = 12;
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d %s", hour, now.tm_min, now.tm_sec, suffix);
     return text;
@@ -173,8 +177,9 @@ std::string TrackReportPage(TrackPieceList& pieces, int32_t picture, const std::
     ReportRow rows[REPORT_ROWS];
     for (TrackPiece* p = pieces.First(); p; p = pieces.Next()) {
         const TrackTypeInfo* info = FindTrackType(p->_type);
-        if (!info)
+        if (!info) {
             continue;
+        }
         ReportRow& row = rows[info->_reportRow];
         row._count += 1;
         row._total += TRACK_PRICE;
@@ -197,8 +202,9 @@ void TrackLayout::WriteTrackReport(int32_t picture, int32_t) {
     localtime_r(&now, &local);
     const std::string page = TrackReportPage(_pieces, picture, local);
     std::FILE* file = std::fopen(TRACK_REPORT_PATH, "wb");
-    if (!file)
+    if (!file) {
         return;
+    }
     std::fwrite(page.data(), 1, page.size(), file);
     std::fclose(file);
 }

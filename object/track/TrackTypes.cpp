@@ -30,7 +30,8 @@ constexpr TrackTypeInfo TRACK_TYPES[TRACK_TYPE_COUNT] = {
 } // namespace
 
 const TrackTypeInfo* FindTrackType(int32_t type) {
-    if (type < TRACK_STRAIGHT_10 || type > TRACK_HALF_CURVE_FLIP)
+    if (type < TRACK_STRAIGHT_10 || type > TRACK_HALF_CURVE_FLIP) {
         return nullptr;
+    }
     return &TRACK_TYPES[type - TRACK_STRAIGHT_10];
 }

@@ -35,9 +35,24 @@ void PlayScript::Click(int x, int y, const char* button) {
     Frames(2);
 }
 
+void PlayScript::Press(int x, int y, int frames) {
+    Move(x, y);
+    Line("press left " + std::to_string(x) + " " + std::to_string(y));
+    Frames(frames);
+    Line("release left " + std::to_string(x) + " " + std::to_string(y));
+    Frames(2);
+}
+
 void PlayScript::Key(const std::string& name) {
     Line("key " + name);
     Frames(2);
+}
+
+void PlayScript::Hold(const std::string& name, int frames) {
+    Line("keydown " + name);
+    Frames(frames);
+    Line("keyup " + name);
+    Frames(1);
 }
 
 void PlayScript::Command(int command) {

@@ -24,7 +24,12 @@ public:
     void Move(int x, int y);
     // Moves there, clicks and lets two frames pass.
     void Click(int x, int y, const char* button = "left");
+    // Moves there and holds the left button down over whole frames, as a hand clicks: screens
+    // that look at the held button from frame to frame see it.
+    void Press(int x, int y, int frames = 1);
     void Key(const std::string& name);
+    // Holds the key down for whole frames, then lets it go.
+    void Hold(const std::string& name, int frames);
     void Command(int command);
     // A screenshot of the last frame, and what it must show.
     void Shot(const std::string& file, ShotCheck check);

@@ -1,7 +1,7 @@
 // Whole play-throughs of the installed game, as a player plays them: the real host program with the
 // real modules, driven only by mouse and keys from an input script, checked by its screenshots and
-// by the files the game writes. The clicks are planned from the game's own geometry: the pictures'
-// sizes and the screens' layouts for buttons, the camera and the pick rules for the 3-D view.
+// by the files the game writes. The clicks are planned from the game's own geometry
+// (tests/e2e/PlayerActions.h).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,221 +9,20 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "common/SaveFile.h"
-#include "engine/media/Pcx.h"
 #include "object/track/TrackTypes.h"
 #include "tests/e2e/InstalledGame.h"
 #include "tests/e2e/PlayScript.h"
+#include "tests/e2e/PlayerActions.h"
 #include "tests/e2e/ViewGeometry.h"
 #include "tests/worlds/LoopPlanner.h"
 
 namespace {
-
-constexpr float SCROLL_STEP = 0.02f;
-// The player's camera body stands here when a world is entered.
-const Vector3 PLAYER_START(0.0f, 96.0f, 0.0f);
-
-// The installed game's interface pictures and the screen they are drawn on.
-class Screen {
-public:
-    Screen(const InstalledGame& game, int width, int height) : _game(game), _width(width), _height(height) {}
-
-    int W() const { return _width; }
-    int H() const { return _height; }
-    int OX() const { return _width / 2 - 320; }
-    int OY() const { return _height / 2 - 240; }
-
-    const Surface& Picture(const std::string& name) {
-        auto found = _pictures.find(name);
-        if (found != _pictures.end()) {
-            return found->second;
-        }
-        Surface picture;
-        std::optional<std::string> bytes = _game.Read("Data/Data.rez/" + name);
-        std::string error;
-        if (bytes) {
-            DecodePcx(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), &picture, &error);
-        }
-        return _pictures.emplace(name, std::move(picture)).first->second;
-    }
-    // The centre of a picture drawn at (x, y) of the 640x480 design.
-    std::pair<int, int> Centre(const std::string& name, int x, int y) {
-        const Surface& p = Picture(name);
-        return {OX() + x + p.Width() / 2, OY() + y + p.Height() / 2};
-    }
-
-private:
-    const InstalledGame& _game;
-    int _width;
-    int _height;
-    std::map<std::string, Surface> _pictures;
-};
-
-// The view as the client turns it: the test keeps the same angles the client does, frame by frame.
-class PlayerView {
-public:
-    PlayerView(PlayScript& script, Screen& screen)
-        : _script(script), _screen(screen), _geometry(screen.W(), screen.H(), PLAYER_START) {}
-
-    const ViewGeometry& Geometry() const { return _geometry; }
-
-    // Tilts the view down as far as it goes (the cursor at the bottom edge, right of the tabs).
-    void TiltDown() {
-        _script.Move(_screen.W() / 2, _screen.H() - 1);
-        _script.Frames(60);
-        Set(ScrollPitch(_geometry.Pitch(), SCROLL_STEP, 60), _geometry.Yaw());
-        Rest();
-    }
-    // Turns the view towards the point (the cursor at the left or right edge for whole frames).
-    void Face(const Vector3& point) {
-        const float wanted = std::atan2(point.x - PLAYER_START.x, point.z - PLAYER_START.z);
-        float turn = std::remainder(wanted - _geometry.Yaw(), 2.0f * 3.14159265f);
-        const int frames = int(std::lround(std::fabs(turn) / SCROLL_STEP));
-        if (frames == 0) {
-            return;
-        }
-        const bool right = turn > 0.0f;
-        _script.Move(right ? _screen.W() - 1 : 0, _screen.H() / 2);
-        _script.Frames(frames);
-        Set(_geometry.Pitch(), ScrollYaw(_geometry.Yaw(), right ? SCROLL_STEP : -SCROLL_STEP, frames));
-        Rest();
-    }
-    // One frame right and one left: the catalogue closes, the view ends where it was.
-    void Nudge() {
-        _script.Move(_screen.W() - 1, _screen.H() / 2);
-        _script.Frames(1);
-        _script.Move(0, _screen.H() / 2);
-        _script.Frames(1);
-        Set(_geometry.Pitch(), ScrollYaw(ScrollYaw(_geometry.Yaw(), SCROLL_STEP, 1), -SCROLL_STEP, 1));
-        Rest();
-    }
-    // Turns the view back to a yaw it had before.
-    void FaceYaw(float yaw) { Face(PLAYER_START + Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 100.0f); }
-    // The cursor back in the middle of the view, and time for the turn to reach the camera.
-    void Rest() {
-        _script.Move(_screen.W() / 2, _screen.H() / 2);
-        _script.Frames(6);
-    }
-    // The pixel to click for a point of the world; nothing when it falls where the interface is.
-    std::optional<ScreenPoint> Aim(const Vector3& point) const {
-        std::optional<ScreenPoint> p = _geometry.Project(point);
-        if (!p || p->_x < 40 || p->_x > _screen.W() - 160 || p->_y < 70 || p->_y > _screen.H() - 45) {
-            return std::nullopt;
-        }
-        return p;
-    }
-
-private:
-    void Set(float pitch, float yaw) { _geometry.SetAngles(pitch, yaw); }
-
-    PlayScript& _script;
-    Screen& _screen;
-    ViewGeometry _geometry;
-};
-
-// The build catalogue as a player uses it: hover a tab, scroll the list, click an item.
-class Catalogue {
-public:
-    Catalogue(PlayScript& script, Screen& screen, PlayerView& view)
-        : _script(script), _screen(screen), _view(view) {}
-
-    // Tabs: 0 tracks, 1 trains, 2 cars; the item's position in its category's list.
-    void Choose(int tab, int position) {
-        const int tabWidth = _screen.Picture("hud/tabtrack.pcx").Width();
-        const int tabX = 25 + tab * tabWidth;
-        _script.Move(tabX + tabWidth / 2, _screen.H() - 12);
-        _script.Frames(3);
-        const Surface& panel = _screen.Picture("hud/encyc_background.pcx");
-        const int x0 = tabX, y0 = _screen.H() - panel.Height() - 30;
-        const int first = std::max(0, position - 2);
-        for (int i = 0; i < first; ++i) {
-            _script.Click(x0 + 23 + 101 - 8, y0 + 53 + 223 - 8); // the list's down arrow
-        }
-        _script.Click(x0 + 23 + 43, y0 + 53 + 29 + 73 * (position - first));
-        _script.Frames(2);
-        _view.Nudge();
-    }
-
-private:
-    PlayScript& _script;
-    Screen& _screen;
-    PlayerView& _view;
-};
-
-// A laid piece's box as the engine tests rays against it: centred on the piece's position, turned
-// by its yaw.
-struct PieceBox {
-    Vector3 _centre;
-    Vector3 _half;
-    float _yaw;
-
-    // The point in the box's own frame.
-    Vector3 Local(const Vector3& p) const {
-        const Vector3 d = p - _centre;
-        const float c = std::cos(_yaw), s = std::sin(_yaw);
-        return Vector3(d.x * c - d.z * s, d.y, d.x * s + d.z * c);
-    }
-    bool CoversGround(float x, float z, float margin) const {
-        const Vector3 l = Local(Vector3(x, _centre.y, z));
-        return std::fabs(l.x) <= _half.x + margin && std::fabs(l.z) <= _half.z + margin;
-    }
-    // Whether the segment from a to b passes through the box.
-    bool Hit(const Vector3& a, const Vector3& b) const {
-        const Vector3 la = Local(a), lb = Local(b);
-        float t0 = 0.0f, t1 = 1.0f;
-        const float from[3] = {la.x, la.y, la.z}, to[3] = {lb.x, lb.y, lb.z},
-                    half[3] = {_half.x, _half.y, _half.z};
-        for (int i = 0; i < 3; ++i) {
-            const float d = to[i] - from[i];
-            if (std::fabs(d) < 1e-6f) {
-                if (std::fabs(from[i]) > half[i]) {
-                    return false;
-                }
-                continue;
-            }
-            float near = (-half[i] - from[i]) / d, far = (half[i] - from[i]) / d;
-            if (near > far) {
-                std::swap(near, far);
-            }
-            t0 = std::max(t0, near);
-            t1 = std::min(t1, far);
-            if (t0 > t1) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-// Click points a player's client accepts: the four slope probes around the point and the ray from
-// the camera miss every laid piece, and the point shows in the open part of the view once the view
-// is turned towards it.
-LoopPlanner::ClickFilter ClientAccepts(const LoopPlanner& planner, const Screen& screen) {
-    return [&planner, &screen](const Vector3& point) {
-        for (const auto& piece : planner.Pieces()) {
-            const PieceBox box{piece->_position, piece->_halfExtents, piece->_yaw};
-            if (box.CoversGround(point.x, point.z, 3.0f) ||
-                box.Hit(PLAYER_START, point + Vector3(0.0f, 0.05f, 0.0f))) {
-                return false;
-            }
-        }
-        ViewGeometry facing(screen.W(), screen.H(), PLAYER_START);
-        facing.SetAngles(1.0f, std::atan2(point.x, point.z));
-        std::optional<ScreenPoint> at = facing.Project(point);
-        return at && at->_y >= 80 && at->_y <= screen.H() - 55;
-    };
-}
-
-// A track type's place in the catalogue's track list (the reply lists them in id order).
-int TrackPosition(int32_t type) {
-    return type - TRACK_STRAIGHT_10;
-}
 
 std::vector<std::filesystem::path> SavedLayouts(const InstalledGame& game) {
     std::vector<std::filesystem::path> saves;
@@ -234,62 +33,6 @@ std::vector<std::filesystem::path> SavedLayouts(const InstalledGame& game) {
         }
     }
     return saves;
-}
-
-std::string Lines(const std::string& text, int first, int count) {
-    std::istringstream in(text);
-    std::string line, out;
-    for (int i = 0; std::getline(in, line); ++i) {
-        if (i >= first && i < first + count) {
-            out += line + "\n";
-        }
-    }
-    return out;
-}
-
-class PlayThrough : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(_game.Installed()) << _game.Error(); }
-
-    InstalledGame _game;
-};
-
-// Skips the splash with three clicks and checks that the main menu is up.
-void ReachMainMenu(PlayScript& script, Screen& screen) {
-    script.Step("the splash is skipped by clicks");
-    // The cursor starts in the screen's corner, where it would turn and tilt the view from the
-    // first frame on (the view scrolls in the menus too): it goes to the middle at once.
-    script.Move(screen.W() / 2, screen.H() / 2);
-    script.Frames(10);
-    for (int i = 0; i < 3; ++i) {
-        script.Click(screen.W() / 2, screen.H() / 2);
-        script.Frames(3);
-    }
-    script.Frames(5);
-    script.Shot("mainmenu.png", [&screen](const Surface& shot) {
-        const double shown = PictureShown(shot, screen.Picture("hud/mainmenu.pcx"), screen.OX(), screen.OY());
-        return shown > 0.9 ? "" : "the main menu picture covers only " + Percent(shown) + " of the screen";
-    });
-}
-
-// From the main menu to the level menu's entry `entry` in mission mode.
-void OpenMission(PlayScript& script, Screen& screen, int entry) {
-    script.Step("Missions is clicked on the main menu");
-    script.Click(screen.OX() + 430, screen.OY() + 50);
-    script.Frames(3);
-    script.Step("the level menu steps to mission " + std::to_string(entry));
-    for (int i = 0; i < entry; ++i) {
-        auto [x, y] = screen.Centre("hud/missionnext.pcx", 167, 412);
-        script.Click(x, y);
-    }
-    script.Frames(2);
-    char picture[32];
-    std::snprintf(picture, sizeof picture, "hud/mission_%02d.pcx", entry);
-    const std::string name = picture;
-    script.Shot("level" + std::to_string(entry) + ".png", [&screen, name](const Surface& shot) {
-        const double shown = PictureShown(shot, screen.Picture(name), screen.OX() + 223, screen.OY() + 40, 3);
-        return shown > 0.6 ? "" : name + " shows on only " + Percent(shown) + " of its place";
-    });
 }
 
 // New player, mission 1: from the splash to a completed mission, saved, reloaded.

@@ -16,8 +16,9 @@ protected:
     }
     std::vector<float> Deltas() {
         std::vector<float> deltas;
-        for (const ServerMessage& m : Harness().TakeMessages(MSG_CASH_DELTA))
+        for (const ServerMessage& m : Harness().TakeMessages(MSG_CASH_DELTA)) {
             deltas.push_back(m.Reader().ReadFloat());
+        }
         return deltas;
     }
 };

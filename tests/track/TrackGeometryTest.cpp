@@ -147,8 +147,9 @@ TEST(TrackNear, NearWithinGivesTheDistanceOrMinusOne) {
         float a, b, tolerance, expected;
     } cases[] = {{10, 39, 30, 29}, {10, 40, 30, 30}, {10, 41, 30, -1},
                  {-5, 5, 30, 10},  {3, 3, 0, 0},     {0, 5.5f, 5, -1}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(NearWithin(c.a, c.b, c.tolerance), c.expected) << c.a << " " << c.b << " " << c.tolerance;
+    }
 }
 
 // AutoLink works on pieces already in the list; these are appended directly (no engine model).

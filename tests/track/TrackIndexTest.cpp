@@ -20,15 +20,17 @@ namespace {
 class TrackIndexTest : public TrackWorld {
 protected:
     TrackIndexTest() {
-        for (TrackLayout& layout : _layouts)
+        for (TrackLayout& layout : _layouts) {
             layout._pieces._ownsPieces = 1;
+        }
         _layouts[1].SetIndexed(false);
     }
 
     static std::vector<TrackPiece*> Pieces(TrackLayout& layout) {
         std::vector<TrackPiece*> pieces;
-        for (TrackPiece* p = layout._pieces.First(); p; p = layout._pieces.Next())
+        for (TrackPiece* p = layout._pieces.First(); p; p = layout._pieces.Next()) {
             pieces.push_back(p);
+        }
         return pieces;
     }
 
@@ -37,8 +39,9 @@ protected:
     static std::vector<uint32_t> State(TrackLayout& layout) {
         const std::vector<TrackPiece*> pieces = Pieces(layout);
         std::unordered_map<const TrackPiece*, uint32_t> numbers;
-        for (size_t k = 0; k < pieces.size(); ++k)
+        for (size_t k = 0; k < pieces.size(); ++k) {
             numbers.emplace(pieces[k], uint32_t(k));
+        }
         std::vector<uint32_t> state;
         auto bits = [&](float f) {
             uint32_t b = 0;
@@ -47,12 +50,14 @@ protected:
         };
         for (const TrackPiece* p : pieces) {
             state.push_back(uint32_t(p->_type));
-            for (float f : {p->_position.x, p->_position.y, p->_position.z, p->_yaw})
+            for (float f : {p->_position.x, p->_position.y, p->_position.z, p->_yaw}) {
                 bits(f);
+            }
             for (int e = 0; e < p->_endCount; ++e) {
                 const TrackEnd& end = p->_ends[e];
-                for (float f : {end._position.x, end._position.z, end._direction.x, end._direction.z})
+                for (float f : {end._position.x, end._position.z, end._direction.x, end._direction.z}) {
                     bits(f);
+                }
                 auto linked = numbers.find(end._linked);
                 state.push_back(!end._linked              ? 0xFFFFFFFFu
                                 : linked == numbers.end() ? 0xFFFFFFFEu
@@ -96,10 +101,11 @@ TEST_F(TrackIndexTest, TheIndexAnswersAsAWalkOverThousandsOfPlacements) {
             for (int k = 0; k < 2; ++k) {
                 TrackPiece* piece = MakeTrackPiece(type, point);
                 results[k] = _layouts[k].AddTrack(point.x, point.y, point.z, piece);
-                if (!results[k])
+                if (!results[k]) {
                     delete piece;
-                else if (yaw != 0.0f)
+                } else if (yaw != 0.0f) {
                     piece->SetRotation(yaw);
+                }
             }
             ASSERT_EQ(results[0], results[1]);
             if (results[0]) {

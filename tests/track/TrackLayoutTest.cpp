@@ -22,15 +22,17 @@ protected:
     // Lays a fresh piece through AddTrack; null (and the piece destroyed) when refused.
     TrackPiece* Lay(int32_t type, Vector3 point) {
         TrackPiece* piece = MakeTrackPiece(type, point);
-        if (_layout.AddTrack(point.x, point.y, point.z, piece))
+        if (_layout.AddTrack(point.x, point.y, point.z, piece)) {
             return piece;
+        }
         delete piece;
         return nullptr;
     }
     int Count() {
         int n = 0;
-        for (TrackPiece* p = _layout._pieces.First(); p; p = _layout._pieces.Next())
+        for (TrackPiece* p = _layout._pieces.First(); p; p = _layout._pieces.Next()) {
             ++n;
+        }
         return n;
     }
     TrackLayout _layout;
@@ -114,8 +116,9 @@ TEST_F(TrackLayoutTest, SnapsToAFreeEndWithin30UnitsOnEveryAxis) {
         TrackPiece* first = Lay(TRACK_STRAIGHT_10, {0, 0, 0});
         TrackPiece* piece = Lay(TRACK_STRAIGHT_10, c.point);
         ASSERT_EQ(piece != nullptr, c.laid);
-        if (!piece)
+        if (!piece) {
             continue;
+        }
         EXPECT_EQ(first->_ends[1]._linked == piece, c.snapped);
         EXPECT_EQ(piece->_ends[0]._linked == first, c.snapped);
         if (c.snapped) {

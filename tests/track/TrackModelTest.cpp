@@ -23,9 +23,11 @@ ModelFile LoadBuiltModel(const char* name) {
 }
 
 bool HasVertex(const ModelFile& model, const Vector3& v) {
-    for (const Vector3& w : model._vertices)
-        if (std::fabs(w.x - v.x) < 2e-3f && std::fabs(w.y - v.y) < 2e-3f && std::fabs(w.z - v.z) < 2e-3f)
+    for (const Vector3& w : model._vertices) {
+        if (std::fabs(w.x - v.x) < 2e-3f && std::fabs(w.y - v.y) < 2e-3f && std::fabs(w.z - v.z) < 2e-3f) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -51,8 +53,9 @@ TEST(TrackModels, EveryTypeHasRailsThatMeetAtItsEnds) {
                 const Vector3 flat(v.x - point.x, 0, v.z - point.z);
                 const float along = flat.Dot(out);
                 EXPECT_LE(along, 1e-3f) << "nothing reaches past the rail end";
-                if (std::fabs(along) > 1e-3f)
+                if (std::fabs(along) > 1e-3f) {
                     continue;
+                }
                 ++onEnd;
                 // The joined piece's end is this one turned half about the end point.
                 EXPECT_TRUE(HasVertex(model, {point.x - flat.x, v.y, point.z - flat.z}))

@@ -90,8 +90,8 @@ TEST(TrackMotion, StraightStepRunsAwayFromTheOtherEnd) {
 TEST(TrackMotion, SmallStepsAlongAnArcReachTheOtherEnd) {
     const int32_t arcs[] = {TRACK_CURVE, TRACK_CURVE_FLIP, TRACK_HALF_CURVE, TRACK_HALF_CURVE_FLIP};
     const float yaws[] = {0.0f, 0.3926991f, -2.0f};
-    for (int32_t type : arcs)
-        for (float yaw : yaws)
+    for (int32_t type : arcs) {
+        for (float yaw : yaws) {
             for (uint8_t forward : {0, 1}) {
                 SCOPED_TRACE(::testing::Message() << type << " yaw " << yaw << " forward " << int(forward));
                 const std::unique_ptr<TrackPiece> piece(MakeTrackPiece(type, {}));
@@ -117,6 +117,8 @@ TEST(TrackMotion, SmallStepsAlongAnArcReachTheOtherEnd) {
                 EXPECT_NEAR(-sign * std::cos(heading), out.x, 2e-3);
                 EXPECT_NEAR(sign * std::sin(heading), out.z, 2e-3);
             }
+        }
+    }
 }
 
 } // namespace

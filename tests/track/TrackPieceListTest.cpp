@@ -18,16 +18,18 @@ public:
 
 std::vector<float> Order(TrackPieceList& list) {
     std::vector<float> xs;
-    for (TrackPiece* p = list.First(); p; p = list.Next())
+    for (TrackPiece* p = list.First(); p; p = list.Next()) {
         xs.push_back(p->_position.x);
+    }
     return xs;
 }
 
 // Walks back from the tail, so that the _prev links are checked too.
 std::vector<float> ReverseOrder(const TrackPieceList& list) {
     std::vector<float> xs;
-    for (TrackPieceNode* n = list._tail; n; n = n->_prev)
+    for (TrackPieceNode* n = list._tail; n; n = n->_prev) {
         xs.insert(xs.begin(), n->_piece->_position.x);
+    }
     return xs;
 }
 
@@ -38,8 +40,9 @@ protected:
         _list._ownsPieces = 1;
     }
     void Fill(int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             _list.Append(new CountedPiece(float(i)));
+        }
     }
     TrackPieceList _list;
 };

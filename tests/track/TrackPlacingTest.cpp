@@ -30,18 +30,20 @@ protected:
         std::vector<Seen> seen;
         for (const ServerMessage& m : Harness().TakeMessages()) {
             ByteMessage reader = m.Reader();
-            if (m._id == MSG_CASH_DELTA)
+            if (m._id == MSG_CASH_DELTA) {
                 seen.push_back({m._id, reader.ReadFloat()});
-            else if (m._id == MSG_NOTICE)
+            } else if (m._id == MSG_NOTICE) {
                 seen.push_back({m._id, static_cast<float>(reader.ReadWord())});
+            }
         }
         return seen;
     }
     std::vector<TrackPiece*> Pieces() {
         std::vector<TrackPiece*> pieces;
         TrackPieceList& list = Shell()._trackLayout._pieces;
-        for (TrackPiece* p = list.First(); p; p = list.Next())
+        for (TrackPiece* p = list.First(); p; p = list.Next()) {
             pieces.push_back(p);
+        }
         return pieces;
     }
 };
@@ -179,8 +181,9 @@ TEST_F(TrackPlacingTest, EightCurvesCloseALoop) {
                               {-56.56f, 0, 100.22f},
                               {-8.53f, 0, 72.3f}};
     ReportCash(99999.0f);
-    for (const Vector3& click : clicks)
+    for (const Vector3& click : clicks) {
         Place(click, 1004);
+    }
     Harness().RunTicks(1);
     const std::vector<Seen> answers = Answers();
     EXPECT_EQ(answers, std::vector<Seen>(8, {MSG_CASH_DELTA, 3.5f})) << "every curve is laid";

@@ -32,15 +32,17 @@ std::tm At(int hour, int minute, int second) {
 std::string PageFor(std::initializer_list<int32_t> types, int32_t picture, const std::tm& when) {
     TrackPieceList list;
     list._ownsPieces = 1;
-    for (int32_t type : types)
+    for (int32_t type : types) {
         list.Append(MakeTrackPiece(type, {}));
+    }
     return TrackReportPage(list, picture, when);
 }
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
         ++n;
+    }
     return n;
 }
 
@@ -156,8 +158,9 @@ TEST(TrackReport, TimeReadsOnATwelveHourClock) {
         const char* text;
     } cases[] = {{0, 30, 0, "12:30:00 AM"},   {12, 15, 0, "12:15:00 PM"}, {13, 5, 0, "01:05:00 PM"},
                  {11, 59, 59, "11:59:59 AM"}, {23, 0, 1, "11:00:01 PM"},  {1, 2, 3, "01:02:03 AM"}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(TrackReportTime(At(c.hour, c.minute, c.second)), c.text);
+    }
 }
 
 // Runs the report from a Bin folder beside an html folder (or none), as the game lays them out.

@@ -39,8 +39,9 @@ protected:
         // The train first: its cars stand on the pieces.
         TrainManager& train = Shell()._trackLayout._trainManager;
         _harness->World().CallModule([&] {
-            while (!train._cars.empty())
+            while (!train._cars.empty()) {
                 train.Remove(train._cars.back());
+            }
         });
         Shell()._trackLayout._pieces.Clear();
         _harness.reset();

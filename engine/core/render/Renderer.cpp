@@ -601,6 +601,7 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
     band._texels.resize(t._width);
     uint32_t shadedRow = t._height, boundsRow = t._height; // none yet
     uint32_t first = 0, last = 0;                          // the visible texels of boundsRow
+    int32_t rowStart = 0, rowEnd = 0;                      // and the pixels that show them
     const int64_t du = b._du, u0 = b._u0;
     for (int32_t y = yStart; y < yEnd; ++y) {
         const float v = (float(y) + 0.5f - b._top) / b._height;
@@ -620,16 +621,15 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
             while (last > first && (texels[last - 1] >> 24) == 0) {
                 --last;
             }
+            rowStart = b._xStart;
+            rowEnd = b._xEnd;
+            if (du > 0) {
+                rowStart =
+                    std::max(b._xStart, b._xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
+                rowEnd = std::min(b._xEnd, b._xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
+            }
         }
-        if (first == last) {
-            continue;
-        }
-        int32_t rowStart = b._xStart, rowEnd = b._xEnd;
-        if (du > 0) {
-            rowStart = std::max(b._xStart, b._xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
-            rowEnd = std::min(b._xEnd, b._xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
-        }
-        if (rowStart >= rowEnd) {
+        if (first == last || rowStart >= rowEnd) {
             continue;
         }
         band._billboardPixels += rowEnd - rowStart;
