@@ -121,14 +121,25 @@ TEST_F(ConsoleFixture, UnusableModeValuesFallBackToTheDefaults) {
         const char* _line;
         const char* _name;
         float _kept;
+        bool _replaced;
     };
     const Case cases[] = {
-        {"screenwidth nan", "screenwidth", 640},   {"screenwidth wide", "screenwidth", 640},
-        {"screenwidth 0", "screenwidth", 640},     {"screenwidth 100000", "screenwidth", 640},
-        {"screenwidth 800.5", "screenwidth", 640}, {"screenheight -480", "screenheight", 480},
-        {"screenheight inf", "screenheight", 480}, {"bitdepth 33", "bitdepth", 32},
-        {"bitdepth deep", "bitdepth", 32},         {"screenwidth 1024", "screenwidth", 1024},
-        {"bitdepth 16", "bitdepth", 16},
+        {"screenwidth nan", "screenwidth", 640, true},
+        {"screenwidth wide", "screenwidth", 640, true},
+        {"screenwidth 0", "screenwidth", 640, true},
+        {"screenwidth 100000", "screenwidth", 640, true},
+        {"screenwidth 800.5", "screenwidth", 640, true},
+        {"screenheight -480", "screenheight", 480, true},
+        {"screenheight inf", "screenheight", 480, true},
+        {"bitdepth 33", "bitdepth", 32, true},
+        {"bitdepth deep", "bitdepth", 32, true},
+        {"screenwidth 1024", "screenwidth", 1024, false},
+        {"bitdepth 16", "bitdepth", 16, false},
+        // A damaged switch would otherwise read as 0: the music silently off for good.
+        {"music_enabled \x7f\x80", "music_enabled", 1, true},
+        {"sound_enabled loud", "sound_enabled", 1, true},
+        {"sound_enabled -1", "sound_enabled", 1, true},
+        {"music_enabled 0", "music_enabled", 0, false},
     };
     const fs::path file = _dir / "mode.cfg";
     for (const Case& c : cases) {
@@ -138,9 +149,8 @@ TEST_F(ConsoleFixture, UnusableModeValuesFallBackToTheDefaults) {
         std::ofstream(file) << c._line << "\n";
         ASSERT_TRUE(console.Load(file));
         EXPECT_EQ(console.Float(c._name), c._kept);
-        const bool replaced = c._kept == 640 || c._kept == 480 || c._kept == 32;
-        ASSERT_EQ(engine.Lines().size(), replaced ? 1u : 0u);
-        if (replaced) {
+        ASSERT_EQ(engine.Lines().size(), c._replaced ? 1u : 0u);
+        if (c._replaced) {
             EXPECT_NE(engine.Lines()[0].find("is not a usable value"), std::string::npos)
                 << engine.Lines()[0];
         }

@@ -4,10 +4,14 @@
 // (tests/e2e/PlayerActions.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "common/SaveFile.h"
@@ -200,6 +204,357 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
     std::vector<char> head(sizeof(SaveFileHeader));
     save.read(head.data(), std::streamsize(head.size()));
     EXPECT_EQ(std::string(head.data(), 10), "ZQ5SAVE200");
+}
+
+// The dialog box's picture at its place in the middle of the screen.
+ShotCheck DialogShown(Screen& screen, bool wanted, const std::string& what) {
+    return [&screen, wanted, what](const Surface& shot) {
+        const double shown =
+            PictureShown(shot, screen.Picture("hud/db_bg.pcx"), screen.OX() + 180, screen.OY() + 165, 4);
+        return (shown > 0.5) == wanted ? "" : what + " (the dialog's picture covers " + Percent(shown) + ")";
+    };
+}
+
+// The share of pixels in the rectangle that are yellow (of the text's smoothed edges too): the settings
+// screen draws its chosen options in yellow and the others in white.
+double YellowShare(const Surface& shot, const PixelRect& rect) {
+    int yellow = 0;
+    for (int y = rect._y; y < rect._y + rect._height; ++y) {
+        for (int x = rect._x; x < rect._x + rect._width; ++x) {
+            const uint32_t c = shot.Pixel(x, y);
+            const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+            yellow += r > 180 && g > 180 && b < 90 ? 1 : 0;
+        }
+    }
+    return double(yellow) / double(rect._width * rect._height);
+}
+
+// A settings option's button: its design place and its size.
+PixelRect OptionRect(const Screen& screen, int x, int y) {
+    return {screen.OX() + x, screen.OY() + y, 95, 20};
+}
+
+void ClickRect(PlayScript& script, const PixelRect& rect) {
+    script.Click(rect._x + rect._width / 2, rect._y + rect._height / 2);
+}
+
+// Whether the chosen options of the settings screen show in yellow and the others do not.
+ShotCheck OptionsChosen(Screen& screen, std::vector<std::pair<std::string, PixelRect>> chosen,
+                        std::vector<std::pair<std::string, PixelRect>> other) {
+    return [&screen, chosen, other](const Surface& shot) {
+        if (shot.Width() != screen.W() || shot.Height() != screen.H()) {
+            return "the screenshot is " + std::to_string(shot.Width()) + "x" + std::to_string(shot.Height());
+        }
+        const double picture =
+            PictureShown(shot, screen.Picture("hud/levelmenu.pcx"), screen.OX(), screen.OY(), 5);
+        if (picture < 0.6) {
+            return "the settings picture covers only " + Percent(picture) + " of its place";
+        }
+        for (const auto& [name, rect] : chosen) {
+            if (YellowShare(shot, rect) < 0.02) {
+                return "\"" + name + "\" is not shown as chosen";
+            }
+        }
+        for (const auto& [name, rect] : other) {
+            if (YellowShare(shot, rect) > 0.0) {
+                return "\"" + name + "\" is shown as chosen";
+            }
+        }
+        return std::string();
+    };
+}
+
+// Settings: the player picks 1024x768, turns music and sound off and applies; the interface moves to
+// the middle of the larger screen, mission 2 is played at that size, and the choices are kept.
+TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
+    Screen small(_game, 640, 480);
+    Screen large(_game, 1024, 768);
+    PlayScript script;
+    ReachMainMenu(script, small);
+
+    script.Step("the settings screen is opened from the main menu");
+    script.Click(small.OX() + 517, small.OY() + 225);
+    script.Frames(3);
+    script.Shot("settings.png", OptionsChosen(small,
+                                              {{"640x480", OptionRect(small, 180, 200)},
+                                               {"Music Enabled", OptionRect(small, 180, 260)},
+                                               {"Sound Enabled", OptionRect(small, 180, 280)}},
+                                              {{"1024x768", OptionRect(small, 370, 200)},
+                                               {"Music Disabled", OptionRect(small, 275, 260)},
+                                               {"Sound Disabled", OptionRect(small, 275, 280)}}));
+
+    script.Step("1024x768, music off and sound off are chosen");
+    ClickRect(script, OptionRect(small, 370, 200));
+    ClickRect(script, OptionRect(small, 275, 260));
+    ClickRect(script, OptionRect(small, 275, 280));
+    script.Frames(2);
+    script.Shot("chosen.png", OptionsChosen(small,
+                                            {{"1024x768", OptionRect(small, 370, 200)},
+                                             {"Music Disabled", OptionRect(small, 275, 260)},
+                                             {"Sound Disabled", OptionRect(small, 275, 280)}},
+                                            {{"640x480", OptionRect(small, 180, 200)},
+                                             {"Music Enabled", OptionRect(small, 180, 260)},
+                                             {"Sound Enabled", OptionRect(small, 180, 280)}}));
+
+    script.Step("Apply moves the screen to 1024x768 and keeps the settings open in its middle");
+    ClickRect(script, OptionRect(small, 560, 320));
+    script.Move(large.W() / 2, large.H() / 2);
+    script.Frames(4);
+    script.Shot("applied.png", OptionsChosen(large,
+                                             {{"1024x768", OptionRect(large, 370, 200)},
+                                              {"Music Disabled", OptionRect(large, 275, 260)}},
+                                             {{"640x480", OptionRect(large, 180, 200)}}));
+
+    script.Step("a second Apply returns to the main menu, centred");
+    ClickRect(script, OptionRect(large, 560, 320));
+    script.Frames(4);
+    script.Shot("mainmenu1024.png", [&large](const Surface& shot) {
+        const double shown = PictureShown(shot, large.Picture("hud/mainmenu.pcx"), large.OX(), large.OY());
+        return shown > 0.9
+                   ? ""
+                   : "the main menu picture covers only " + Percent(shown) + " of the screen's middle";
+    });
+
+    OpenMission(script, large, 2);
+    script.Step("mission 2 is started at 1024x768");
+    {
+        auto [x, y] = large.Centre("hud/start.pcx", 371, 392);
+        script.Click(x, y);
+    }
+    script.Frames(20);
+    PlayerView view(script, large);
+    view.Rest();
+    script.Shot("ingame1024.png", [&large](const Surface& shot) {
+        if (shot.Width() != 1024 || shot.Height() != 768) {
+            return std::string("the game does not run at 1024x768");
+        }
+        const double tab =
+            PictureShown(shot, large.Picture("hud/tabtrack.pcx"), 25, large.H() - 30, 2, 0xFF00FF);
+        return tab > 0.8 ? "" : "the Tracks tab shows on only " + Percent(tab) + " of its place";
+    });
+
+    script.Step("a few track pieces are laid at 1024x768");
+    LoopPlanner planner(-293.0f);
+    planner.SetClickFilter(ClientAccepts(planner, large));
+    PlanRectangleLoop(planner, 3, 4);
+    ASSERT_FALSE(planner.Failed()) << planner.Error();
+    view.TiltDown();
+    script.Shot("board1024.png", [](const Surface&) { return std::string(); });
+    Catalogue catalogue(script, large, view);
+    int32_t chosen = 0;
+    const int pieces = 3;
+    for (int i = 0; i < pieces; ++i) {
+        const TrackClick& click = planner.Clicks()[size_t(i)];
+        if (click._type != chosen) {
+            catalogue.Choose(0, TrackPosition(click._type));
+            chosen = click._type;
+        }
+        view.Face(click._point);
+        std::optional<ScreenPoint> at = view.Aim(click._point);
+        ASSERT_TRUE(at) << "piece " << i << " cannot be clicked from the player's place";
+        script.Click(at->_x, at->_y);
+        script.Frames(3);
+        view.Rest();
+    }
+    script.Shot("laid1024.png", [this, &large](const Surface& shot) {
+        std::optional<Surface> before = _game.Screenshot("board1024.png");
+        if (!before) {
+            return std::string("no screenshot of the board before the pieces");
+        }
+        // The pieces cost money: the cash at the bottom right of the large screen changes.
+        const PixelRect cash{large.W() - 110, large.H() - 35, 100, 25};
+        const double paid = ShareChanged(shot, *before, cash);
+        return paid > 0.02 ? "" : "the cash did not change after laying track (" + Percent(paid) + ")";
+    });
+
+    script.Step("the layout is saved from the run-time menu in the middle of the large screen");
+    script.Key("Escape");
+    script.Frames(3);
+    {
+        auto [x, y] = large.Centre("hud/save.pcx", 450, 426);
+        script.Click(x, y);
+    }
+    script.Move(large.W() / 2, large.H() / 2);
+    script.Frames(10);
+    script.Shot("saved1024.png", DialogShown(large, true, "no dialog after the save"));
+    {
+        auto [x, y] = large.Centre("hud/db_ok.pcx", 180 + 90, 165 + 115);
+        script.Click(x, y);
+    }
+    script.Key("Escape");
+    script.Frames(3);
+    script.Click(large.OX() + 150, large.OY() + 450);
+    script.Frames(10);
+    script.Quit();
+
+    ASSERT_EQ(_game.Play(script.Text()), 0) << _game.Output();
+    EXPECT_TRUE(script.Verify(_game, "settings"));
+
+    // The choices are kept for the next start, written whole.
+    const std::string config = _game.Read("Bin/ferrolan.cfg").value_or("");
+    for (const char* line :
+         {"music_enabled 0\n", "sound_enabled 0\n", "screenwidth 1024\n", "screenheight 768\n"}) {
+        EXPECT_NE(config.find(line), std::string::npos) << line << "is not kept in:\n" << config;
+    }
+}
+
+// From the main menu into mission 1 and its run-time menu's Save.
+void SaveInMissionOne(PlayScript& script, Screen& screen) {
+    OpenMission(script, screen, 1);
+    script.Step("mission 1 is started and saved from the run-time menu");
+    {
+        auto [x, y] = screen.Centre("hud/start.pcx", 371, 392);
+        script.Click(x, y);
+    }
+    script.Frames(20);
+    script.Key("Escape");
+    script.Frames(3);
+    {
+        auto [x, y] = screen.Centre("hud/save.pcx", 450, 426);
+        script.Click(x, y);
+    }
+    script.Move(screen.W() / 2, screen.H() / 2);
+    script.Frames(10);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A save that cannot be written: the player sees no success and keeps the layout saved before.
+TEST_F(PlayThrough, ASaveThatCannotBeWrittenShowsNoSuccessAndKeepsTheEarlierSave) {
+    Screen screen(_game, 640, 480);
+    {
+        PlayScript first;
+        ReachMainMenu(first, screen);
+        SaveInMissionOne(first, screen);
+        first.Shot("saved.png", DialogShown(screen, true, "no dialog after the first save"));
+        first.Quit();
+        ASSERT_EQ(_game.Play(first.Text()), 0) << _game.Output();
+        ASSERT_TRUE(first.Verify(_game, "save-first"));
+    }
+    const std::vector<std::filesystem::path> before = SavedLayouts(_game);
+    ASSERT_EQ(before.size(), 1u);
+    const std::string earlier = FileBytes(before[0]);
+
+    // The game names a save after the second it is made. Permissions do not stop a program run as
+    // root (as the tests are), so every name the next run could choose is taken by a folder that
+    // holds a file: the write fails for any user, and the earlier save stays where the player
+    // keeps it.
+    // A save made in the same second as the first would replace it: the next run saves in a later one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 900; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[64];
+        std::snprintf(name, sizeof name, "%d%02d%02d%02d%02d%02d.sav", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        if (!std::filesystem::exists(_game.Path("Saves") / name)) {
+            // Not empty, so that it cannot be removed to make room either.
+            _game.Write("Saves/" + std::string(name) + "/taken", "");
+        }
+    }
+
+    PlayScript script;
+    ReachMainMenu(script, screen);
+    SaveInMissionOne(script, screen);
+    script.Shot("notsaved.png", DialogShown(screen, false, "a dialog shows after a save that failed"));
+    script.Step("the game is left and the earlier save is still offered");
+    script.Key("Escape");
+    script.Frames(3);
+    script.Click(screen.OX() + 150, screen.OY() + 450);
+    script.Frames(20);
+    OpenMission(script, screen, 1);
+    {
+        auto [x, y] = screen.Centre("hud/load.pcx", 518, 5);
+        script.Click(x, y);
+    }
+    script.Frames(3);
+    script.Shot("stilllisted.png", [](const Surface& shot) {
+        int text = 0;
+        for (int y = 73; y < 90; ++y) {
+            for (int x = 96; x < 598; ++x) {
+                text += (shot.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+            }
+        }
+        return text > 40 ? "" : "the earlier save is not listed in the load dialog";
+    });
+    script.Quit();
+
+    ASSERT_EQ(_game.Play(script.Text()), 0) << _game.Output();
+    EXPECT_TRUE(script.Verify(_game, "save-fails"));
+    const std::vector<std::filesystem::path> after = SavedLayouts(_game);
+    int files = 0;
+    for (const auto& path : after) {
+        files += std::filesystem::is_regular_file(path) ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1) << "a save appeared although its place was taken";
+    EXPECT_EQ(FileBytes(before[0]), earlier) << "the earlier save changed";
+}
+
+// A mission whose world file is gone: its start fails with a message and the level menu comes back.
+TEST_F(PlayThrough, AMissionWithoutItsWorldFileDoesNotStartAndTheMenuComesBack) {
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::remove(_game.Path("Data/Data.rez/worlds/mission_03.dat"), error));
+    Screen screen(_game, 640, 480);
+    PlayScript script;
+    ReachMainMenu(script, screen);
+    OpenMission(script, screen, 3);
+    script.Step("mission 3 is started without its world");
+    {
+        auto [x, y] = screen.Centre("hud/start.pcx", 371, 392);
+        script.Click(x, y);
+    }
+    script.Move(screen.W() / 2, screen.H() / 2);
+    script.Frames(20);
+    script.Shot("nostart.png", [&screen](const Surface& shot) {
+        const double shown =
+            PictureShown(shot, screen.Picture("hud/mission_03.pcx"), screen.OX() + 223, screen.OY() + 40, 3);
+        return shown > 0.6 ? ""
+                           : "the level menu is not back (mission 3's picture covers " + Percent(shown) + ")";
+    });
+    script.Quit();
+
+    ASSERT_EQ(_game.Play(script.Text()), 0) << _game.Output();
+    EXPECT_TRUE(script.Verify(_game, "no-world"));
+    const std::string output = _game.Read("Bin/output.txt").value_or("");
+    EXPECT_NE(output.find("mission_03.dat"), std::string::npos) << "no message names the world:\n" << output;
+}
+
+// A damaged settings file: the game starts with the defaults and writes the file whole when it ends.
+TEST_F(PlayThrough, ADamagedSettingsFileGivesTheDefaultsAndIsWrittenWholeOnExit) {
+    Screen screen(_game, 640, 480);
+    // The file a game that found none writes when it ends: the defaults.
+    {
+        PlayScript first;
+        ReachMainMenu(first, screen);
+        first.Quit();
+        ASSERT_EQ(_game.Play(first.Text()), 0) << _game.Output();
+    }
+    const std::string fresh = _game.Read("Bin/ferrolan.cfg").value_or("");
+    ASSERT_NE(fresh.find("screenwidth 640\n"), std::string::npos) << fresh;
+    std::string damaged = "screenwid\x01\xff\xfe th 9x9\nmusic_enabled \x7f\x80\n";
+    damaged += std::string(3000, '\xee') + "\n#broken" + std::string(1, '\0') + "sound_enabled";
+    _game.Write("Bin/ferrolan.cfg", damaged);
+
+    PlayScript script;
+    ReachMainMenu(script, screen);
+    script.Shot("defaults.png", [](const Surface& shot) {
+        return shot.Width() == 640 && shot.Height() == 480
+                   ? ""
+                   : "the game starts at " + std::to_string(shot.Width()) + "x" +
+                         std::to_string(shot.Height());
+    });
+    script.Quit();
+
+    ASSERT_EQ(_game.Play(script.Text()), 0) << _game.Output();
+    EXPECT_TRUE(script.Verify(_game, "damaged-settings"));
+    EXPECT_EQ(_game.Read("Bin/ferrolan.cfg").value_or(""), fresh)
+        << "the file is not the defaults written whole";
 }
 
 } // namespace

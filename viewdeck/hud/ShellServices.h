@@ -66,8 +66,9 @@ public:
 
     // --- Operations ------------------------------------------------------------------------
     // Requests the landscape's world and tells the server the settings, the pending load and
-    // the base height.
-    virtual void StartLandscape(const char* worldFile) = 0;
+    // the base height. False when the engine refused the start (a missing world): nothing was
+    // sent and the caller's menu stays.
+    virtual bool StartLandscape(const char* worldFile) = 0;
     // "../scripts/mission.usr": the completed flags, read and written.
     virtual void ReadMissionProgress() = 0;
     virtual void WriteMissionProgress() = 0;

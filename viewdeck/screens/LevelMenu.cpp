@@ -217,7 +217,11 @@ void LevelMenu::StartMission() {
         shell->SetCash(_freeBuild ? UNLIMITED_FUNDS : MissionFunds(entry));
         WriteMissionLog(_index, _freeBuild != 0);
     }
-    shell->StartLandscape(entry._world);
+    // A world the engine cannot start (its file gone) leaves the player in the menu, not on an
+    // empty board.
+    if (!shell->StartLandscape(entry._world)) {
+        return;
+    }
     Close();
 }
 

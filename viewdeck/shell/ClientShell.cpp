@@ -390,7 +390,7 @@ void ClientShell::ResetConsole() {
     g_client->ConsolePrint(" ");
 }
 
-void ClientShell::StartLandscape(const char* worldFile) {
+bool ClientShell::StartLandscape(const char* worldFile) {
     const LandscapeHeights heights = HeightsForWorld(worldFile);
     _minPlaceHeight = heights._minPlaceHeight;
     _baseHeight = heights._baseHeight;
@@ -403,6 +403,7 @@ void ClientShell::StartLandscape(const char* worldFile) {
     }
     if (g_client->StartGame(&request) != LT_OK) {
         g_client->DebugPrint("Start Game Request failed.\n");
+        return false;
     }
 
     const float music = g_client->GetConsoleVarFloat(g_client->GetConsoleVar("music_enabled"));
@@ -433,6 +434,7 @@ void ClientShell::StartLandscape(const char* worldFile) {
         _messageLine->Show();
         _messageLine->ShowMessage(0);
     }
+    return true;
 }
 
 void ClientShell::OnWorldEnter() {

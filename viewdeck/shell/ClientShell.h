@@ -96,7 +96,7 @@ public:
     uint8_t IsCompleted(int32_t landscape) override;
     void SetCompleted(int32_t landscape, uint8_t completed) override;
 
-    void StartLandscape(const char* worldFile) override;
+    bool StartLandscape(const char* worldFile) override;
     // Progress.cpp
     void ReadMissionProgress() override;
     void WriteMissionProgress() override;

@@ -25,8 +25,12 @@ bool IsName(const std::string& name) {
 }
 
 // The display mode's variables hold a mode the engine can open: sides of 1 to 8192 pixels and a
-// common colour depth. Anything else (from the file or typed) is replaced by the default.
+// common colour depth; the music and sound switches hold a number (0 is off). Anything else (from
+// the file or typed) is replaced by the default, so a damaged file never silences the game.
 bool UsableModeValue(const std::string& name, float value) {
+    if (name == "music_enabled" || name == "sound_enabled") {
+        return value >= 0.0f;
+    }
     if (name == "screenwidth" || name == "screenheight") {
         return value >= 1.0f && value <= 8192.0f && value == float(int(value));
     }

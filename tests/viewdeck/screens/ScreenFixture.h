@@ -100,7 +100,7 @@ struct TestShell : ShellServices {
     void SetPlacementMode(int32_t mode) override { _placementMode = mode; }
     uint8_t IsCompleted(int32_t) override { return 0; }
     void SetCompleted(int32_t, uint8_t) override {}
-    void StartLandscape(const char*) override {}
+    bool StartLandscape(const char*) override { return true; }
     void ReadMissionProgress() override {}
     void WriteMissionProgress() override {}
     void RequestSaveLayout() override;

@@ -34,10 +34,16 @@ TEST_F(ClientShellTest, EachWorldGetsItsHeightsAndTheServerItsBaseHeight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c._world);
         _session.ClearSent();
-        _services->StartLandscape(c._world);
+        const bool started = _services->StartLandscape(c._world);
         EXPECT_EQ(_shell->MinPlaceHeight(), c._min);
         EXPECT_EQ(_shell->BaseHeight(), c._base);
-        EXPECT_EQ(LastSent(MSG_BASE_HEIGHT).ReadFloat(), c._base);
+        // A world that is not there is refused; then nothing goes to the server.
+        EXPECT_EQ(started, c._world != std::string("worlds/nowhere.dat") && c._world[0] != '\0');
+        if (started) {
+            EXPECT_EQ(LastSent(MSG_BASE_HEIGHT).ReadFloat(), c._base);
+        } else {
+            EXPECT_TRUE(_session.SentIds().empty());
+        }
     }
 }
 
