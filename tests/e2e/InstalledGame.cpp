@@ -90,6 +90,10 @@ int InstalledGame::Play(const std::string& script, const std::vector<std::string
     command += " > output.txt 2>&1";
     const int status = Run(command);
     _output = Read("Bin/output.txt").value_or("");
+    if (_output.empty()) {
+        _output = "(no output from the host, exit status " + std::to_string(status) + "; the game folder " +
+                  (std::filesystem::exists(_root / "Bin/LTFerrolan") ? "is still there)" : "was removed)");
+    }
     return status;
 }
 
