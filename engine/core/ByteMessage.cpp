@@ -6,20 +6,23 @@
 
 ByteMessage* ByteMessage::CreateOwned() {
     auto* message = new (std::nothrow) ByteMessage();
-    if (message)
+    if (message) {
         message->_owned = true;
+    }
     return message;
 }
 
 void ByteMessage::Release() {
-    if (_owned)
+    if (_owned) {
         delete this;
+    }
 }
 
 void ByteMessage::Put(uint32_t value, int byteCount) {
     uint8_t bytes[4];
-    for (int i = 0; i < byteCount; ++i)
+    for (int i = 0; i < byteCount; ++i) {
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
     _bytes.insert(_bytes.end(), bytes, bytes + byteCount);
 }
 
@@ -30,8 +33,9 @@ uint32_t ByteMessage::Take(int byteCount) {
         return 0;
     }
     uint32_t value = 0;
-    for (int i = 0; i < byteCount; ++i)
+    for (int i = 0; i < byteCount; ++i) {
         value |= static_cast<uint32_t>(_bytes[_read + i]) << (8 * i);
+    }
     _read += byteCount;
     return value;
 }
@@ -50,8 +54,9 @@ void ByteMessage::WriteFloat(float value) {
 }
 
 void ByteMessage::WriteString(const char* text) {
-    if (text)
+    if (text) {
         _bytes.insert(_bytes.end(), text, text + std::strlen(text));
+    }
     _bytes.push_back(0);
 }
 
@@ -88,12 +93,14 @@ float ByteMessage::ReadFloat() {
 // A string without its terminator (cut off by the end of the message) reads up to the end.
 void ByteMessage::ReadString(char* buffer, uint32_t size) {
     size_t end = _read;
-    while (end < _bytes.size() && _bytes[end] != 0)
+    while (end < _bytes.size() && _bytes[end] != 0) {
         ++end;
+    }
     if (buffer && size > 0) {
         size_t count = std::min<size_t>(end - _read, size - 1);
-        if (count > 0)
+        if (count > 0) {
             std::memcpy(buffer, _bytes.data() + _read, count);
+        }
         buffer[count] = '\0';
     }
     _read = end < _bytes.size() ? end + 1 : end;

@@ -14,15 +14,17 @@ bool Fail(const TextLine& line, const std::string& what, std::string* error) {
 
 bool ReadFloats(const TextLine& line, size_t first, float* values, size_t count, std::string* error) {
     for (size_t i = 0; i < count; ++i) {
-        if (!ParseFloatWord(line._words[first + i], &values[i]))
+        if (!ParseFloatWord(line._words[first + i], &values[i])) {
             return Fail(line, "not a number: '" + line._words[first + i] + "'", error);
+        }
     }
     return true;
 }
 
 Vector3 BoundsHalfExtents(const std::vector<Vector3>& vertices) {
-    if (vertices.empty())
+    if (vertices.empty()) {
         return {};
+    }
     Vector3 low = vertices[0];
     Vector3 high = vertices[0];
     for (const Vector3& v : vertices) {
@@ -33,19 +35,22 @@ Vector3 BoundsHalfExtents(const std::vector<Vector3>& vertices) {
 }
 
 bool ReadTriangle(const TextLine& line, ModelFile* model, std::string* error) {
-    if (line._words.size() != 7)
+    if (line._words.size() != 7) {
         return Fail(line, "'triangle' takes three vertex numbers and a colour", error);
+    }
     ModelTriangle triangle;
     for (int i = 0; i < 3; ++i) {
         long index = 0;
         if (!ParseIntWord(line._words[1 + i], &index) || index < 0 ||
-            static_cast<size_t>(index) >= model->_vertices.size())
+            static_cast<size_t>(index) >= model->_vertices.size()) {
             return Fail(line, "no such vertex: '" + line._words[1 + i] + "'", error);
+        }
         triangle._vertices[i] = static_cast<uint32_t>(index);
     }
     float rgb[3];
-    if (!ReadFloats(line, 4, rgb, 3, error))
+    if (!ReadFloats(line, 4, rgb, 3, error)) {
         return false;
+    }
     triangle._colour = {rgb[0], rgb[1], rgb[2]};
     model->_triangles.push_back(triangle);
     return true;
@@ -56,14 +61,17 @@ bool ReadTriangle(const TextLine& line, ModelFile* model, std::string* error) {
 bool ParseModelFile(const std::string& text, ModelFile* model, std::string* error) {
     *model = ModelFile{};
     std::vector<TextLine> lines;
-    if (!SplitTextLines(text, &lines, error))
+    if (!SplitTextLines(text, &lines, error)) {
         return false;
-    if (lines.empty())
+    }
+    if (lines.empty()) {
         return Fail(TextLine{1, {}}, "empty model file", error);
+    }
     long version = 0;
     if (lines[0]._words.size() != 2 || lines[0]._words[0] != "ferrolan-model" ||
-        !ParseIntWord(lines[0]._words[1], &version) || version != MODEL_FILE_VERSION)
+        !ParseIntWord(lines[0]._words[1], &version) || version != MODEL_FILE_VERSION) {
         return Fail(lines[0], "expected 'ferrolan-model 1'", error);
+    }
     model->_version = static_cast<int>(version);
     bool dimsGiven = false;
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -71,14 +79,17 @@ bool ParseModelFile(const std::string& text, ModelFile* model, std::string* erro
         const std::string& key = line._words[0];
         float values[3];
         if (key == "dims" || key == "vertex") {
-            if (line._words.size() != 4)
+            if (line._words.size() != 4) {
                 return Fail(line, "'" + key + "' takes three numbers", error);
-            if (!ReadFloats(line, 1, values, 3, error))
+            }
+            if (!ReadFloats(line, 1, values, 3, error)) {
                 return false;
+            }
             Vector3 v{values[0], values[1], values[2]};
             if (key == "dims") {
-                if (v.x < 0 || v.y < 0 || v.z < 0)
+                if (v.x < 0 || v.y < 0 || v.z < 0) {
                     return Fail(line, "dims are half extents and cannot be negative", error);
+                }
                 model->_halfExtents = v;
                 dimsGiven = true;
             } else if (model->_vertices.size() >= MODEL_MAX_VERTICES) {
@@ -87,16 +98,19 @@ bool ParseModelFile(const std::string& text, ModelFile* model, std::string* erro
                 model->_vertices.push_back(v);
             }
         } else if (key == "triangle") {
-            if (model->_triangles.size() >= MODEL_MAX_TRIANGLES)
+            if (model->_triangles.size() >= MODEL_MAX_TRIANGLES) {
                 return Fail(line, "more than " + std::to_string(MODEL_MAX_TRIANGLES) + " triangles", error);
-            if (!ReadTriangle(line, model, error))
+            }
+            if (!ReadTriangle(line, model, error)) {
                 return false;
+            }
         } else {
             return Fail(line, "unknown entry '" + key + "'", error);
         }
     }
-    if (!dimsGiven)
+    if (!dimsGiven) {
         model->_halfExtents = BoundsHalfExtents(model->_vertices);
+    }
     return true;
 }
 
@@ -108,10 +122,12 @@ std::string FormatModelFile(const ModelFile& model) {
         text += line;
     };
     add("dims %.9g %.9g %.9g\n", model._halfExtents.x, model._halfExtents.y, model._halfExtents.z);
-    for (const Vector3& v : model._vertices)
+    for (const Vector3& v : model._vertices) {
         add("vertex %.9g %.9g %.9g\n", v.x, v.y, v.z);
-    for (const ModelTriangle& t : model._triangles)
+    }
+    for (const ModelTriangle& t : model._triangles) {
         add("triangle %u %u %u %.4g %.4g %.4g\n", t._vertices[0], t._vertices[1], t._vertices[2], t._colour.x,
             t._colour.y, t._colour.z);
+    }
     return text;
 }

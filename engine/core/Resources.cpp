@@ -23,11 +23,13 @@ std::string Resources::Normalise(const std::string& name) {
     std::string result;
     std::string part;
     auto flush = [&]() -> bool {
-        if (part == "..")
+        if (part == "..") {
             return false;
+        }
         if (!part.empty() && part != ".") {
-            if (!result.empty())
+            if (!result.empty()) {
                 result += '/';
+            }
             result += part;
         }
         part.clear();
@@ -35,8 +37,9 @@ std::string Resources::Normalise(const std::string& name) {
     };
     for (char c : name) {
         if (c == '/' || c == '\\') {
-            if (!flush())
+            if (!flush()) {
                 return "";
+            }
         } else {
             part += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
@@ -49,8 +52,9 @@ std::optional<fs::path> Resources::FindIn(const fs::path& root, const std::strin
     size_t start = 0;
     while (start <= normalised.size()) {
         size_t end = normalised.find('/', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = normalised.size();
+        }
         std::string part = normalised.substr(start, end - start);
         bool last = end == normalised.size();
         std::error_code error;
@@ -62,11 +66,13 @@ std::optional<fs::path> Resources::FindIn(const fs::path& root, const std::strin
                 break;
             }
         }
-        if (!match)
+        if (!match) {
             return std::nullopt;
+        }
         current = *match;
-        if (last)
+        if (last) {
             return fs::is_regular_file(current, error) ? std::optional<fs::path>(current) : std::nullopt;
+        }
         start = end + 1;
     }
     return std::nullopt;
@@ -74,24 +80,29 @@ std::optional<fs::path> Resources::FindIn(const fs::path& root, const std::strin
 
 std::optional<fs::path> Resources::Find(const std::string& name) const {
     std::string normalised = Normalise(name);
-    if (normalised.empty())
+    if (normalised.empty()) {
         return std::nullopt;
-    if (auto cached = _cache.find(normalised); cached != _cache.end())
+    }
+    if (auto cached = _cache.find(normalised); cached != _cache.end()) {
         return cached->second;
+    }
     std::optional<fs::path> found;
     for (const fs::path& root : _archives) {
         found = FindIn(root, normalised);
-        if (found)
+        if (found) {
             break;
+        }
     }
-    if (found)
+    if (found) {
         _cache.emplace(normalised, *found); // misses are not kept: files may appear later
+    }
     return found;
 }
 
 bool Resources::Read(const std::string& name, std::string* contents) const {
     std::optional<fs::path> path = Find(name);
-    if (!path)
+    if (!path) {
         return false;
+    }
     return ReadRegularFile(path->string(), contents);
 }

@@ -22,10 +22,13 @@ Rotation ServerMath::EulerToRotation(float pitch, float yaw, float roll) {
 }
 
 void ServerMath::GetRotationVectors(const Rotation& rotation, Vector3* up, Vector3* right, Vector3* forward) {
-    if (up)
+    if (up) {
         *up = Rotate(rotation, {0.0f, 1.0f, 0.0f});
-    if (right)
+    }
+    if (right) {
         *right = Rotate(rotation, {1.0f, 0.0f, 0.0f});
-    if (forward)
+    }
+    if (forward) {
         *forward = Rotate(rotation, {0.0f, 0.0f, 1.0f});
+    }
 }

@@ -25,25 +25,29 @@ bool ParseVectorProperty(const WorldProperty& property, int count, float* values
     std::vector<TextLine> lines;
     std::string ignored;
     if (!SplitTextLines(property._value, &lines, &ignored) || lines.size() != 1 ||
-        lines[0]._words.size() != static_cast<size_t>(count))
+        lines[0]._words.size() != static_cast<size_t>(count)) {
         return false;
+    }
     for (int i = 0; i < count; ++i) {
-        if (!ParseFloatWord(lines[0]._words[i], &values[i]))
+        if (!ParseFloatWord(lines[0]._words[i], &values[i])) {
             return false;
+        }
     }
     return true;
 }
 
 // The shape of every plain state call: dead or unknown objects give LT_ERROR and zeroed outputs.
 template <class T> LTRESULT ReadField(const EngineObject* object, T EngineObject::*member, T* out) {
-    if (out)
+    if (out) {
         *out = object ? object->*member : T();
+    }
     return object ? LT_OK : LT_ERROR;
 }
 
 template <class T> LTRESULT WriteField(EngineObject* object, T EngineObject::*member, const T& value) {
-    if (!object)
+    if (!object) {
         return LT_ERROR;
+    }
     object->*member = value;
     return LT_OK;
 }
@@ -61,8 +65,9 @@ ServerWorld::~ServerWorld() {
 void ServerWorld::SetClasses(ClassDefinition** classes, int32_t count) {
     _classes.clear();
     for (int32_t i = 0; classes && i < count; ++i) {
-        if (classes[i])
+        if (classes[i]) {
             _classes.push_back(classes[i]);
+        }
     }
 }
 
@@ -87,8 +92,9 @@ bool ServerWorld::Begin(const WorldFile& world, std::string* error) {
         for (VectorField field :
              {VectorField{"Pos", &record._position}, VectorField{"Scale", &record._scale}}) {
             const WorldProperty* property = spec.Find(field._name);
-            if (!property)
+            if (!property) {
                 continue;
+            }
             if (!ParseVectorProperty(*property, 3, v)) {
                 *error = "line " + std::to_string(spec._line) + ": " + field._name + " takes three numbers";
                 End();
@@ -119,15 +125,17 @@ void ServerWorld::End() {
     }
     _clientObject = 0;
     _clientData.clear();
-    if (_callDepth == 0)
+    if (_callDepth == 0) {
         CollectRemoved();
+    }
 }
 
 // ---- objects ----------------------------------------------------------------------------------
 
 EngineObject* ServerWorld::Live(ObjectHandle handle) const {
-    if (handle < _handleBase || handle - _handleBase >= _byHandle.size())
+    if (handle < _handleBase || handle - _handleBase >= _byHandle.size()) {
         return nullptr;
+    }
     EngineObject* object = _byHandle[handle - _handleBase];
     return object && object->_alive ? object : nullptr;
 }
@@ -139,32 +147,37 @@ const EngineObject* ServerWorld::Find(ObjectHandle handle) const {
 std::vector<const EngineObject*> ServerWorld::Objects() const {
     std::vector<const EngineObject*> live;
     for (const EngineObject* object : _objects) {
-        if (object->_alive)
+        if (object->_alive) {
             live.push_back(object);
+        }
     }
     return live;
 }
 
 size_t ServerWorld::ObjectCount() const {
     size_t count = 0;
-    for (const EngineObject* object : _objects)
+    for (const EngineObject* object : _objects) {
         count += object->_alive ? 1 : 0;
+    }
     return count;
 }
 
 ClassHandle ServerWorld::FindClass(const char* name) {
-    if (!name || !*name)
+    if (!name || !*name) {
         return 0;
+    }
     for (size_t i = 0; i < _classes.size(); ++i) {
-        if (_classes[i]->_name && std::strcmp(_classes[i]->_name, name) == 0)
+        if (_classes[i]->_name && std::strcmp(_classes[i]->_name, name) == 0) {
             return static_cast<ClassHandle>(i + 1);
+        }
     }
     return 0;
 }
 
 BaseClass* ServerWorld::CreateObject(ClassHandle classHandle, ObjectCreateRecord* record) {
-    if (!_running || classHandle == 0 || classHandle > _classes.size() || !record)
+    if (!_running || classHandle == 0 || classHandle > _classes.size() || !record) {
         return nullptr;
+    }
     BaseClass* made = nullptr;
     CallModule([&] { made = Make(_classes[classHandle - 1], record, false, nullptr); });
     return made;
@@ -173,12 +186,14 @@ BaseClass* ServerWorld::CreateObject(ClassHandle classHandle, ObjectCreateRecord
 // Construct -> PRECREATE -> the object made from the record -> INITIAL_UPDATE.
 BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateRecord* record,
                              bool fromWorldFile, const std::vector<WorldProperty>* properties) {
-    if (!definition->_construct)
+    if (!definition->_construct) {
         return nullptr;
+    }
     size_t size = std::max<size_t>(definition->_objectSize, sizeof(BaseClass));
     void* memory = ::operator new(size, OBJECT_ALIGNMENT, std::nothrow);
-    if (!memory)
+    if (!memory) {
         return nullptr;
+    }
     std::memset(memory, 0, size);
     definition->_construct(memory);
     auto* object = static_cast<BaseClass*>(memory);
@@ -190,8 +205,9 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
 
     auto* entry = new (std::nothrow) EngineObject();
     if (!entry) {
-        if (definition->_destruct)
+        if (definition->_destruct) {
             definition->_destruct(object);
+        }
         ::operator delete(memory, OBJECT_ALIGNMENT);
         return nullptr;
     }
@@ -208,13 +224,15 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
     entry->_nameValue = record->_nameValue;
     CopyName(&entry->_name, record->_name);
     CopyName(&entry->_modelFile, record->_fileName);
-    for (int i = 0; i < CREATE_RECORD_SKINS; ++i)
+    for (int i = 0; i < CREATE_RECORD_SKINS; ++i) {
         CopyName(&entry->_skins[i], record->_skinNames[i]);
+    }
     FindModelDims(entry->_modelFile, &entry->_dims);
     entry->_armedTick = _now + 1;
 
-    if (entry->_handle - _handleBase >= _byHandle.size())
+    if (entry->_handle - _handleBase >= _byHandle.size()) {
         _byHandle.resize(entry->_handle - _handleBase + 1, nullptr);
+    }
     _byHandle[entry->_handle - _handleBase] = entry;
     _byPointer[object] = entry;
     _objects.push_back(entry);
@@ -226,47 +244,54 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
 }
 
 ObjectHandle ServerWorld::ObjectToHandle(BaseClass* object) {
-    if (!object)
+    if (!object) {
         return 0;
+    }
     auto found = _byPointer.find(object);
     return found != _byPointer.end() && found->second->_alive ? found->second->_handle : 0;
 }
 
 LTRESULT ServerWorld::RemoveObject(ObjectHandle handle) {
     EngineObject* object = Live(handle);
-    if (!object)
+    if (!object) {
         return LT_ERROR;
+    }
     object->_alive = false;
     object->_armedTick = 0;
-    if (_clientObject == handle)
+    if (_clientObject == handle) {
         _clientObject = 0;
+    }
     _removed.push_back(object);
-    if (_callDepth == 0)
+    if (_callDepth == 0) {
         CollectRemoved();
+    }
     return LT_OK;
 }
 
 void ServerWorld::Destroy(EngineObject* object) {
     _byPointer.erase(object->_object);
     _byHandle[object->_handle - _handleBase] = nullptr;
-    if (object->_class->_destruct)
+    if (object->_class->_destruct) {
         object->_class->_destruct(object->_object);
+    }
     ::operator delete(object->_object, OBJECT_ALIGNMENT);
     delete object;
 }
 
 // Destruct functions are module code, so they count as one more call into the module.
 void ServerWorld::CollectRemoved() {
-    if (_removed.empty())
+    if (_removed.empty()) {
         return;
+    }
     ++_callDepth;
     while (!_removed.empty()) {
         std::vector<EngineObject*> batch;
         batch.swap(_removed);
         std::erase_if(_objects, [](const EngineObject* object) { return !object->_alive; });
         std::erase_if(_moving, [](const EngineObject* object) { return !object->_alive; });
-        for (EngineObject* object : batch)
+        for (EngineObject* object : batch) {
             Destroy(object);
+        }
     }
     --_callDepth;
 }
@@ -292,15 +317,18 @@ LTRESULT ServerWorld::SetObjectDims(ObjectHandle handle, const Vector3& dims, ui
 }
 
 bool ServerWorld::FindModelDims(const std::string& fileName, Vector3* dims) {
-    if (!_resources)
+    if (!_resources) {
         return false;
+    }
     // Names as given are folded once each: a layout of thousands of pieces names a few models.
     auto given = _modelDimsByName.find(fileName);
-    if (given == _modelDimsByName.end())
+    if (given == _modelDimsByName.end()) {
         given = _modelDimsByName.emplace(fileName, Resources::Normalise(fileName)).first;
+    }
     const std::string& key = given->second;
-    if (key.empty())
+    if (key.empty()) {
         return false;
+    }
     auto cached = _modelDims.find(key);
     if (cached == _modelDims.end()) {
         std::optional<Vector3> found;
@@ -308,15 +336,17 @@ bool ServerWorld::FindModelDims(const std::string& fileName, Vector3* dims) {
         std::string error;
         ModelFile model;
         if (_resources->Read(key, &text)) {
-            if (ParseModelFile(text, &model, &error))
+            if (ParseModelFile(text, &model, &error)) {
                 found = model._halfExtents;
-            else
+            } else {
                 ConsolePrint(("Bad model file " + fileName + ": " + error).c_str());
+            }
         }
         cached = _modelDims.emplace(key, found).first;
     }
-    if (!cached->second)
+    if (!cached->second) {
         return false;
+    }
     *dims = *cached->second;
     return true;
 }
@@ -325,8 +355,9 @@ LTRESULT ServerWorld::GetModelDims(ObjectHandle handle, Vector3* dims, uint32_t)
     EngineObject* object = Live(handle);
     Vector3 found;
     bool known = object && FindModelDims(object->_modelFile, &found);
-    if (dims)
+    if (dims) {
         *dims = known ? found : Vector3();
+    }
     return known ? LT_OK : LT_ERROR;
 }
 
@@ -334,16 +365,18 @@ LTRESULT ServerWorld::GetObjectColor(ObjectHandle handle, float* r, float* g, fl
     EngineObject* object = Live(handle);
     float* outputs[4] = {r, g, b, a};
     for (int i = 0; i < 4; ++i) {
-        if (outputs[i])
+        if (outputs[i]) {
             *outputs[i] = object ? object->_colour[i] : 0.0f;
+        }
     }
     return object ? LT_OK : LT_ERROR;
 }
 
 LTRESULT ServerWorld::SetObjectColor(ObjectHandle handle, float r, float g, float b, float a) {
     EngineObject* object = Live(handle);
-    if (!object)
+    if (!object) {
         return LT_ERROR;
+    }
     object->_colour[0] = r;
     object->_colour[1] = g;
     object->_colour[2] = b;
@@ -353,21 +386,24 @@ LTRESULT ServerWorld::SetObjectColor(ObjectHandle handle, float r, float g, floa
 
 uint32_t ServerWorld::GetObjectFlags(ObjectHandle handle, uint32_t which) {
     EngineObject* object = Live(handle);
-    if (!object)
+    if (!object) {
         return 0;
+    }
     return which == OFT_FLAGS2 ? object->_flags2 : which == OFT_FLAGS ? object->_flags : 0;
 }
 
 LTRESULT ServerWorld::SetObjectFlags(ObjectHandle handle, uint32_t which, uint32_t flags) {
     EngineObject* object = Live(handle);
-    if (!object)
+    if (!object) {
         return LT_ERROR;
-    if (which == OFT_FLAGS)
+    }
+    if (which == OFT_FLAGS) {
         object->_flags = flags;
-    else if (which == OFT_FLAGS2)
+    } else if (which == OFT_FLAGS2) {
         object->_flags2 = flags;
-    else
+    } else {
         return LT_INVALIDPARAMS;
+    }
     return LT_OK;
 }
 
@@ -387,19 +423,22 @@ LTRESULT ServerWorld::SetVelocity(ObjectHandle handle, const Vector3& velocity) 
 // ---- the clock ----------------------------------------------------------------------------------
 
 uint64_t ServerWorld::DelayTicks(float delay) {
-    if (!(delay > 0.0f))
+    if (!(delay > 0.0f)) {
         return 0;
+    }
     double ticks = std::ceil(static_cast<double>(delay) / SERVER_TICK_SECONDS - 1e-3);
-    if (ticks > 1e15)
+    if (ticks > 1e15) {
         ticks = 1e15;
+    }
     return ticks < 1.0 ? 1 : static_cast<uint64_t>(ticks);
 }
 
 // A delay of 0 or less disarms the object.
 LTRESULT ServerWorld::SetNextUpdate(ObjectHandle handle, float delay) {
     EngineObject* object = Live(handle);
-    if (!object)
+    if (!object) {
         return LT_ERROR;
+    }
     uint64_t ticks = DelayTicks(delay);
     object->_armedTick = ticks ? _now + ticks : 0;
     return LT_OK;
@@ -420,8 +459,9 @@ void ServerWorld::MoveObjects() {
         object->_moving = keep;
         return !keep;
     });
-    for (EngineObject* object : _moving)
+    for (EngineObject* object : _moving) {
         object->_position += object->_velocity * step;
+    }
 }
 
 void ServerWorld::RunUpdates() {
@@ -429,8 +469,9 @@ void ServerWorld::RunUpdates() {
         size_t count = _objects.size(); // objects made during the pass wait for the next tick
         for (size_t i = 0; i < count; ++i) {
             EngineObject* object = _objects[i];
-            if (!object->_alive || object->_armedTick == 0 || object->_armedTick > _now)
+            if (!object->_alive || object->_armedTick == 0 || object->_armedTick > _now) {
                 continue;
+            }
             object->_armedTick = 0;
             ++object->_updateCount;
             object->_object->OnEngineMessage(ENGINE_MSG_UPDATE, nullptr, 0.0f);
@@ -446,12 +487,14 @@ void ServerWorld::PostClientMessage(ClientHandle client, uint8_t id, std::vector
 
 // Messages posted while these are handled wait for the next delivery.
 void ServerWorld::DeliverClientMessages() {
-    if (_fromClient.empty())
+    if (_fromClient.empty()) {
         return;
+    }
     std::vector<ClientMessage> batch;
     batch.swap(_fromClient);
-    if (!_shell)
+    if (!_shell) {
         return; // no module to take them
+    }
     for (ClientMessage& queued : batch) {
         ByteMessage message(queued._bytes);
         CallModule([&] { _shell->OnClientMessage(queued._client, queued._id, &message); });
@@ -480,10 +523,12 @@ ObjectHandle ServerWorld::MessageReadObject(EngineMessage* message) {
 
 // Every EngineMessage a module holds was made by this engine, so it is a ByteMessage.
 LTRESULT ServerWorld::SendToClient(EngineMessage* message, uint8_t id, ClientHandle client, uint32_t flags) {
-    if (!message)
+    if (!message) {
         return LT_INVALIDPARAMS;
-    if (client != 0 && client != LOCAL_CLIENT)
+    }
+    if (client != 0 && client != LOCAL_CLIENT) {
         return LT_ERROR;
+    }
     _toClient.push_back({id, client, flags, static_cast<ByteMessage*>(message)->Bytes()});
     return LT_OK;
 }
@@ -491,10 +536,12 @@ LTRESULT ServerWorld::SendToClient(EngineMessage* message, uint8_t id, ClientHan
 LTRESULT ServerWorld::SendToObject(EngineMessage* message, uint32_t id, ObjectHandle sender,
                                    ObjectHandle target, uint32_t) {
     EngineObject* object = Live(target);
-    if (!message)
+    if (!message) {
         return LT_INVALIDPARAMS;
-    if (!object)
+    }
+    if (!object) {
         return LT_ERROR;
+    }
     ByteMessage copy(static_cast<ByteMessage*>(message)->Bytes());
     CallModule([&] { object->_object->OnObjectMessage(sender, id, &copy); });
     return LT_OK;
@@ -509,8 +556,9 @@ std::vector<QueuedMessage> ServerWorld::TakeClientMessages() {
 // ---- console, properties, client data ---------------------------------------------------------
 
 void ServerWorld::ConsolePrint(const char* text) {
-    if (_console)
+    if (_console) {
         _console->Print(text);
+    }
 }
 
 ConsoleVarHandle ServerWorld::GetConsoleVar(const char* name) {
@@ -522,19 +570,22 @@ float ServerWorld::GetConsoleVarFloat(ConsoleVarHandle variable) {
 }
 
 const WorldProperty* ServerWorld::PrecreateProperty(const char* name) const {
-    if (!_precreateProperties || !name)
+    if (!_precreateProperties || !name) {
         return nullptr;
+    }
     for (const WorldProperty& property : *_precreateProperties) {
-        if (property._name == name)
+        if (property._name == name) {
             return &property;
+        }
     }
     return nullptr;
 }
 
 LTRESULT ServerWorld::GetPropString(const char* name, char* buffer, int32_t size) {
     const WorldProperty* property = PrecreateProperty(name);
-    if (!property || !buffer || size <= 0)
+    if (!property || !buffer || size <= 0) {
         return LT_ERROR;
+    }
     size_t count = std::min<size_t>(property->_value.size(), static_cast<size_t>(size) - 1);
     std::memcpy(buffer, property->_value.data(), count);
     buffer[count] = '\0';
@@ -544,22 +595,25 @@ LTRESULT ServerWorld::GetPropString(const char* name, char* buffer, int32_t size
 // Reals are numbers; "true" and "false" stand for 1 and 0.
 LTRESULT ServerWorld::GetPropReal(const char* name, float* value) {
     const WorldProperty* property = PrecreateProperty(name);
-    if (!property || !value)
+    if (!property || !value) {
         return LT_ERROR;
+    }
     float parsed = 0.0f;
-    if (property->_value == "true")
+    if (property->_value == "true") {
         parsed = 1.0f;
-    else if (property->_value == "false")
+    } else if (property->_value == "false") {
         parsed = 0.0f;
-    else if (!ParseFloatWord(property->_value, &parsed))
+    } else if (!ParseFloatWord(property->_value, &parsed)) {
         return LT_ERROR;
+    }
     *value = parsed;
     return LT_OK;
 }
 
 LTRESULT ServerWorld::SetClientUserData(ClientHandle client, void* data) {
-    if (client == 0)
+    if (client == 0) {
         return LT_INVALIDPARAMS;
+    }
     _clientData[client] = data;
     return LT_OK;
 }
@@ -573,36 +627,43 @@ void* ServerWorld::GetClientUserData(ClientHandle client) {
 
 LTRESULT ServerWorld::CheckSoundFile(const char* fileName) {
     size_t length = strnlen(fileName, PLAYSOUND_FILENAME_LEN);
-    if (length == 0 || length == PLAYSOUND_FILENAME_LEN)
+    if (length == 0 || length == PLAYSOUND_FILENAME_LEN) {
         return LT_INVALIDPARAMS;
+    }
     std::string name(fileName, length);
-    if (!_resources || !_resources->Find(name))
+    if (!_resources || !_resources->Find(name)) {
         return LT_MISSINGFILE;
+    }
     std::string key = Resources::Normalise(name);
-    if (auto known = _soundChecks.find(key); known != _soundChecks.end())
+    if (auto known = _soundChecks.find(key); known != _soundChecks.end()) {
         return known->second;
+    }
     std::string text;
     LTRESULT result = LT_OK;
     if (!_resources->Read(name, &text) ||
-        !IsWavFile(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+        !IsWavFile(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
         result = LT_ERROR;
+    }
     _soundChecks.emplace(key, result);
     return result;
 }
 
 LTRESULT ServerWorld::PlaySound(PlaySoundRecord* record, SoundHandle* sound) {
-    if (sound)
+    if (sound) {
         *sound = 0;
-    if (!record)
+    }
+    if (!record) {
         return LT_INVALIDPARAMS;
+    }
     SoundRequest request;
     request._record = *record;
     request._tick = _now;
     request._result = CheckSoundFile(record->_fileName);
     if (request._result == LT_OK) {
         request._sound = _nextSound++;
-        if (sound)
+        if (sound) {
             *sound = request._sound;
+        }
     }
     _sounds.push_back(request);
     return request._result;

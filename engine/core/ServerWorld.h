@@ -113,8 +113,9 @@ public:
     template <class F> void CallModule(F&& call) {
         ++_callDepth;
         call();
-        if (--_callDepth == 0)
+        if (--_callDepth == 0) {
             CollectRemoved();
+        }
     }
 
     // Server to client, in send order; taking empties the queue.

@@ -37,8 +37,9 @@ bool ParseTextureFile(const std::string& bytes, TextureFile* texture, std::strin
     texture->_width = width;
     texture->_height = height;
     texture->_pixels.resize(count);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         texture->_pixels[i] = ReadU32(bytes, HEADER_SIZE + i * 4);
+    }
     return true;
 }
 
@@ -47,7 +48,8 @@ std::string FormatTextureFile(const TextureFile& texture) {
     AppendLe32(bytes, TEXTURE_FILE_VERSION);
     AppendLe32(bytes, texture._width);
     AppendLe32(bytes, texture._height);
-    for (uint32_t pixel : texture._pixels)
+    for (uint32_t pixel : texture._pixels) {
         AppendLe32(bytes, pixel);
+    }
     return bytes;
 }

@@ -8,8 +8,8 @@
 #include <map>
 #include <random>
 
-#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
+#include "engine/media/Surface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "engine/media/Surface.h"
 #include "engine/core/render/ClientWorld.h"
+#include "engine/media/Surface.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include "engine/media/Surface.h"
 #include "engine/host/program/PngFile.h"
+#include "engine/media/Surface.h"
 #include "tests/support/TempGameFolder.h"
 
 namespace {

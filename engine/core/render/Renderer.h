@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/media/Surface.h"
 #include "engine/core/render/ModelCache.h"
 #include "engine/core/render/WorkerPool.h"
+#include "engine/media/Surface.h"
 #include "engine/sdk/Types.h"
 
 // Where the camera stands and what it sees, in world units and screen pixels.

@@ -1,1 +1,1 @@
-#  include "tools/launcher/Launcher.h"
+#include "tools/launcher/Launcher.h"
