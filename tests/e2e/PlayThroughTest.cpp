@@ -266,6 +266,34 @@ ShotCheck OptionsChosen(Screen& screen, std::vector<std::pair<std::string, Pixel
 
 // Settings: the player picks 1024x768, turns music and sound off and applies; the interface moves to
 // the middle of the larger screen, mission 2 is played at that size, and the choices are kept.
+// The credits from the main menu and back: the menu comes back without the splash.
+TEST_F(PlayThrough, CreditsAndBackToTheMainMenu) {
+    Screen screen(_game, 640, 480);
+    PlayScript script;
+    ReachMainMenu(script, screen);
+    script.Step("Credits is clicked on the main menu");
+    script.Click(screen.OX() + 537, screen.OY() + 330);
+    script.Frames(3);
+    script.Shot("credits.png", [&screen](const Surface& shot) {
+        const double shown = PictureShown(shot, screen.Picture("hud/credits.pcx"), screen.OX(), screen.OY());
+        return shown > 0.8 ? "" : "the credits cover only " + Percent(shown) + " of the screen";
+    });
+    script.Step("Back on the credits brings the main menu again");
+    {
+        auto [x, y] = screen.Centre("hud/back.pcx", 13, 420);
+        script.Click(x, y);
+    }
+    script.Move(screen.W() / 2, screen.H() / 2);
+    script.Frames(3);
+    script.Shot("menuagain.png", [&screen](const Surface& shot) {
+        const double shown = PictureShown(shot, screen.Picture("hud/mainmenu.pcx"), screen.OX(), screen.OY());
+        return shown > 0.9 ? "" : "the main menu covers only " + Percent(shown) + " of the screen";
+    });
+    script.Quit();
+    ASSERT_EQ(_game.Play(script.Text()), 0) << _game.Output();
+    EXPECT_TRUE(script.Verify(_game, "credits"));
+}
+
 TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
     Screen small(_game, 640, 480);
     Screen large(_game, 1024, 768);
