@@ -130,23 +130,7 @@ TEST_F(PlayThrough, FreeBuildOnLandscapeTwoRunsATrainOnALoop) {
 
     script.Step("the view is tilted down to the board");
     view.TiltDown();
-    int32_t chosen = 0;
-    int laid = 0;
-    for (const TrackClick& click : planner.Clicks()) {
-        script.Step("track piece " + std::to_string(laid + 1) + " is laid");
-        if (click._type != chosen) {
-            catalogue.Choose(0, TrackPosition(click._type));
-            chosen = click._type;
-        }
-        view.Face(click._point);
-        std::optional<ScreenPoint> at = view.Aim(click._point);
-        ASSERT_TRUE(at) << "piece " << laid << " at (" << click._point.x << ", " << click._point.z
-                        << ") cannot be clicked from the player's place";
-        script.Click(at->_x, at->_y);
-        script.Frames(3);
-        view.Rest();
-        ++laid;
-    }
+    ASSERT_TRUE(LayTrack(script, view, catalogue, planner));
 
     script.Step("an engine is bought on the loop and made faster");
     const Vector3 firstPiece = planner.Clicks().front()._position;

@@ -43,10 +43,7 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
     OpenMission(script, screen, 1);
 
     script.Step("mission 1 is started");
-    {
-        auto [x, y] = screen.Centre("hud/start.pcx", 371, 392);
-        script.Click(x, y);
-    }
+    StartEntry(script, screen);
     script.Frames(20);
     PlayerView view(script, screen);
     view.Rest();
@@ -67,23 +64,7 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
     script.Step("the view is tilted down to the board");
     view.TiltDown();
     Catalogue catalogue(script, screen, view);
-    int32_t chosen = 0;
-    int laid = 0;
-    for (const TrackClick& click : planner.Clicks()) {
-        script.Step("track piece " + std::to_string(laid + 1) + " is laid");
-        if (click._type != chosen) {
-            catalogue.Choose(0, TrackPosition(click._type));
-            chosen = click._type;
-        }
-        view.Face(click._point);
-        std::optional<ScreenPoint> at = view.Aim(click._point);
-        ASSERT_TRUE(at) << "piece " << laid << " at (" << click._point.x << ", " << click._point.z
-                        << ") cannot be clicked from the player's place";
-        script.Click(at->_x, at->_y);
-        script.Frames(3);
-        view.Rest();
-        ++laid;
-    }
+    ASSERT_TRUE(LayTrack(script, view, catalogue, planner));
     const float loopYaw = view.Geometry().Yaw();
     script.Shot("loop.png", [](const Surface&) { return std::string(); });
 
@@ -345,10 +326,7 @@ TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
 
     OpenMission(script, large, 2);
     script.Step("mission 2 is started at 1024x768");
-    {
-        auto [x, y] = large.Centre("hud/start.pcx", 371, 392);
-        script.Click(x, y);
-    }
+    StartEntry(script, large);
     script.Frames(20);
     PlayerView view(script, large);
     view.Rest();
@@ -430,10 +408,7 @@ TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
 void SaveInMissionOne(PlayScript& script, Screen& screen) {
     OpenMission(script, screen, 1);
     script.Step("mission 1 is started and saved from the run-time menu");
-    {
-        auto [x, y] = screen.Centre("hud/start.pcx", 371, 392);
-        script.Click(x, y);
-    }
+    StartEntry(script, screen);
     script.Frames(20);
     script.Key("Escape");
     script.Frames(3);
@@ -533,10 +508,7 @@ TEST_F(PlayThrough, AMissionWithoutItsWorldFileDoesNotStartAndTheMenuComesBack) 
     ReachMainMenu(script, screen);
     OpenMission(script, screen, 3);
     script.Step("mission 3 is started without its world");
-    {
-        auto [x, y] = screen.Centre("hud/start.pcx", 371, 392);
-        script.Click(x, y);
-    }
+    StartEntry(script, screen);
     script.Move(screen.W() / 2, screen.H() / 2);
     script.Frames(20);
     script.Shot("nostart.png", [&screen](const Surface& shot) {

@@ -206,6 +206,31 @@ void StartEntry(PlayScript& script, Screen& screen) {
     script.Click(x, y);
 }
 
+::testing::AssertionResult LayTrack(PlayScript& script, PlayerView& view, Catalogue& catalogue,
+                                    const LoopPlanner& planner) {
+    int32_t chosen = 0;
+    int laid = 0;
+    for (const TrackClick& click : planner.Clicks()) {
+        script.Step("track piece " + std::to_string(laid + 1) + " is laid");
+        if (click._type != chosen) {
+            catalogue.Choose(0, TrackPosition(click._type));
+            chosen = click._type;
+        }
+        view.Face(click._point);
+        std::optional<ScreenPoint> at = view.Aim(click._point);
+        if (!at) {
+            return ::testing::AssertionFailure()
+                   << "piece " << laid << " at (" << click._point.x << ", " << click._point.z
+                   << ") cannot be clicked from the player's place";
+        }
+        script.Click(at->_x, at->_y);
+        script.Frames(3);
+        view.Rest();
+        ++laid;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string Lines(const std::string& text, int first, int count) {
     std::istringstream in(text);
     std::string line, out;

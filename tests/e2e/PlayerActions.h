@@ -133,6 +133,11 @@ void OpenMission(PlayScript& script, Screen& screen, int entry);
 // The level menu's start button.
 void StartEntry(PlayScript& script, Screen& screen);
 
+// Every planned piece laid by a click, the item chosen in the catalogue whenever the type changes,
+// the view turned towards each point first. Fails for a point the player cannot click.
+::testing::AssertionResult LayTrack(PlayScript& script, PlayerView& view, Catalogue& catalogue,
+                                    const LoopPlanner& planner);
+
 // `count` lines of the text from line `first` on (counted from 0), each with its line feed.
 std::string Lines(const std::string& text, int first, int count);
 
