@@ -5,6 +5,10 @@
 
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::PackPixel;
+
 namespace {
 
 constexpr uint16_t ANY_TYPE = 0xFFFF;
@@ -811,3 +815,5 @@ void ClientWorld::DrawParticles(RenderList& list) {
                             item._particle->_alpha, item._texture);
     }
 }
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 WorkerPool::~WorkerPool() {
     Stop();
 }
@@ -81,3 +83,5 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& job) {
     _job = nullptr;
     _count = 0;
 }
+
+} // namespace engine
