@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+using media::PIXEL_RGB_MASK;
+using media::Surface;
+
 namespace {
 
 constexpr int WIDTH = 640;

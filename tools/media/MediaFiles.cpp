@@ -8,6 +8,10 @@
 #include "engine/media/Bytes.h"
 #include "engine/media/Wav.h"
 
+using media::AppendLe16;
+using media::AppendLe32;
+using media::EncodeWav16;
+
 namespace media {
 
 namespace {

@@ -5,6 +5,10 @@
 
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::PackPixel;
+
 namespace {
 
 constexpr uint16_t ANY_TYPE = 0xFFFF;
@@ -834,3 +838,5 @@ void ClientWorld::DrawParticles(RenderList& list) {
                             item._particle->_alpha, item._texture);
     }
 }
+
+} // namespace engine

@@ -26,7 +26,15 @@
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Records.h"
 
+namespace media {
 class Surface;
+} // namespace media
+
+namespace engine {
+
+using media::ProblemSink;
+using media::ResourceReader;
+using media::Surface;
 
 // The far plane when FarZ is not set.
 constexpr float DEFAULT_FAR_Z = 10000.0f;
@@ -215,3 +223,5 @@ private:
     std::vector<TerrainScratch> _terrainScratch; // one per terrain job
     std::vector<ObjectDraw> _objectDraws;
 };
+
+} // namespace engine

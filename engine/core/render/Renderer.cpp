@@ -9,6 +9,11 @@
 #include <emmintrin.h>
 #endif
 
+namespace engine {
+
+using media::BlendFour;
+using media::BlendPixel;
+
 namespace {
 
 // The first whole number at or above v, kept within the screen's reach (std::ceil is a library
@@ -675,3 +680,5 @@ const TextureFile& Renderer::SoftDisc() {
     }();
     return disc;
 }
+
+} // namespace engine

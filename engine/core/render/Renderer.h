@@ -22,6 +22,10 @@
 #include "engine/media/Surface.h"
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
+using media::Surface;
+
 // Where the camera stands and what it sees, in world units and screen pixels.
 struct RenderView {
     Vector3 _position;
@@ -88,7 +92,7 @@ private:
 
 class Renderer {
 public:
-    using ScreenVertex = ::ScreenVertex;
+    using ScreenVertex = engine::ScreenVertex;
 
     // Starts drawing a view into the screen: clips the rectangle to the screen, fills it with
     // the sky colour (0-1) and clears its depth. False when nothing of it is on the screen.
@@ -188,3 +192,5 @@ private:
     int64_t _billboardPixels = 0;
     int64_t _filledPixels = 0;
 };
+
+} // namespace engine

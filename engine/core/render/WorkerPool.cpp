@@ -6,6 +6,8 @@
 #include <sched.h>
 #endif
 
+namespace engine {
+
 WorkerPool::~WorkerPool() {
     Stop();
 }
@@ -93,3 +95,5 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& job) {
     _job = nullptr;
     _count = 0;
 }
+
+} // namespace engine
