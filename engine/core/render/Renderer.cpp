@@ -333,6 +333,10 @@ void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, B
     }
 }
 
+int32_t Renderer::FirstCentre(float v) {
+    return Ceil(v - 0.5f);
+}
+
 Vector3 Renderer::ToView(const Vector3& world) const {
     const Vector3 d = world - _view._position;
     return {d.Dot(_view._right), d.Dot(_view._up), d.Dot(_view._forward)};

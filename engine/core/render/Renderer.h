@@ -128,6 +128,14 @@ public:
         return radius * std::max(_scaleX, _scaleY) / p.z;
     }
     const RenderView& View() const { return _view; }
+    // The first pixel centre at or after a screen coordinate. A triangle covers the centres from
+    // the least of its corners' values up to (not including) the greatest, in columns and in rows:
+    // a mesh can drop a cell whose range is empty before setting up its triangles.
+    static int32_t FirstCentre(float v);
+    // Whether pixel-centre columns [c0, c1) and rows [r0, r1) hold no centre of the rectangle.
+    bool NoCentres(int32_t c0, int32_t c1, int32_t r0, int32_t r1) const {
+        return std::max(c0, _x0) >= std::min(c1, _x1) || std::max(r0, _y0) >= std::min(r1, _y1);
+    }
 
     // What the last view cost: triangles that covered a pixel centre, their pixels, billboard pixels.
     int64_t TrianglesDrawn() const { return _drawn; }
