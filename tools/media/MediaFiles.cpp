@@ -12,7 +12,7 @@ using media::AppendLe16;
 using media::AppendLe32;
 using media::EncodeWav16;
 
-namespace media {
+namespace launcher_media {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool WriteWave(const std::string& path, const std::vector<int16_t>& samples, int
     return WriteAll(path, EncodeWav16(samples, 1, uint32_t(rate)));
 }
 
-} // namespace media
+} // namespace launcher_media
