@@ -29,6 +29,8 @@
 #include "engine/sdk/ServerInterface.h"
 #include "engine/sdk/ServerShellBase.h"
 
+namespace engine {
+
 class Console;
 class Resources;
 
@@ -275,3 +277,5 @@ private:
     std::unordered_map<std::string, const std::optional<Vector3>*> _modelDimsByName; // name as given
     std::unordered_map<std::string, LTRESULT> _soundChecks; // files found: readable WAV or not
 };
+
+} // namespace engine

@@ -18,6 +18,11 @@
 #include "tests/worlds/LoopPlanner.h"
 #include "tests/worlds/MissionData.h"
 
+using media::Surface;
+
+using engine::Terrain;
+using engine::WorldFile;
+
 namespace {
 
 constexpr int LANDSCAPE = 2;

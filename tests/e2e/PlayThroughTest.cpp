@@ -22,6 +22,8 @@
 #include "tests/e2e/ViewGeometry.h"
 #include "tests/worlds/LoopPlanner.h"
 
+using media::Surface;
+
 namespace {
 
 std::vector<std::filesystem::path> SavedLayouts(const InstalledGame& game) {

@@ -8,6 +8,9 @@
 #include "engine/media/Pcx.h"
 #include "object/track/TrackTypes.h"
 
+using media::DecodePcx;
+using media::Surface;
+
 const Surface& Screen::Picture(const std::string& name) {
     auto found = _pictures.find(name);
     if (found != _pictures.end()) {

@@ -38,7 +38,7 @@ public:
     int OY() const { return _height / 2 - 240; }
 
     // The picture of the game's archive folder (empty when it is missing).
-    const Surface& Picture(const std::string& name);
+    const media::Surface& Picture(const std::string& name);
     // The centre of a picture drawn at (x, y) of the 640x480 design.
     std::pair<int, int> Centre(const std::string& name, int x, int y);
 
@@ -46,7 +46,7 @@ private:
     const InstalledGame& _game;
     int _width;
     int _height;
-    std::map<std::string, Surface> _pictures;
+    std::map<std::string, media::Surface> _pictures;
 };
 
 // The view as the client turns it: the test keeps the same angles the client does, frame by frame.

@@ -17,6 +17,8 @@
 #include "tests/e2e/ViewGeometry.h"
 #include "tests/worlds/LoopPlanner.h"
 
+using media::Surface;
+
 namespace {
 
 constexpr int PAGE_KEY = 0x0000FF;

@@ -9,6 +9,11 @@
 #include <emmintrin.h>
 #endif
 
+namespace engine {
+
+using media::BlendFour;
+using media::BlendPixel;
+
 namespace {
 
 // The first whole number at or above v, kept within the screen's reach (std::ceil is a library
@@ -326,6 +331,10 @@ void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, B
             FillRows(list._triangles[draw._index], from, to, band);
         }
     }
+}
+
+int32_t Renderer::FirstCentre(float v) {
+    return Ceil(v - 0.5f);
 }
 
 Vector3 Renderer::ToView(const Vector3& world) const {
@@ -671,3 +680,5 @@ const TextureFile& Renderer::SoftDisc() {
     }();
     return disc;
 }
+
+} // namespace engine

@@ -22,6 +22,10 @@
 #include "engine/media/Surface.h"
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
+using media::Surface;
+
 // Where the camera stands and what it sees, in world units and screen pixels.
 struct RenderView {
     Vector3 _position;
@@ -88,7 +92,7 @@ private:
 
 class Renderer {
 public:
-    using ScreenVertex = ::ScreenVertex;
+    using ScreenVertex = engine::ScreenVertex;
 
     // Starts drawing a view into the screen: clips the rectangle to the screen, fills it with
     // the sky colour (0-1) and clears its depth. False when nothing of it is on the screen.
@@ -124,6 +128,14 @@ public:
         return radius * std::max(_scaleX, _scaleY) / p.z;
     }
     const RenderView& View() const { return _view; }
+    // The first pixel centre at or after a screen coordinate. A triangle covers the centres from
+    // the least of its corners' values up to (not including) the greatest, in columns and in rows:
+    // a mesh can drop a cell whose range is empty before setting up its triangles.
+    static int32_t FirstCentre(float v);
+    // Whether pixel-centre columns [c0, c1) and rows [r0, r1) hold no centre of the rectangle.
+    bool NoCentres(int32_t c0, int32_t c1, int32_t r0, int32_t r1) const {
+        return std::max(c0, _x0) >= std::min(c1, _x1) || std::max(r0, _y0) >= std::min(r1, _y1);
+    }
 
     // What the last view cost: triangles that covered a pixel centre, their pixels, billboard pixels.
     int64_t TrianglesDrawn() const { return _drawn; }
@@ -180,3 +192,5 @@ private:
     int64_t _billboardPixels = 0;
     int64_t _filledPixels = 0;
 };
+
+} // namespace engine
