@@ -646,19 +646,21 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
     _terrainScratch.resize(size_t(TERRAIN_JOBS));
     const size_t objects = _objectDraws.size();
     _pool.Run(particleJob + 1, [&](int32_t job) {
+        RenderList& list = _renderer.List(job);
         if (job < TERRAIN_JOBS) {
-            DrawTerrain(job, TERRAIN_JOBS, _renderer.List(job), _terrainScratch[size_t(job)]);
-            return;
+            DrawTerrain(job, TERRAIN_JOBS, list, _terrainScratch[size_t(job)]);
+        } else if (job == particleJob) {
+            DrawParticles(list);
+        } else {
+            const int32_t run = job - TERRAIN_JOBS;
+            const size_t first = objects * size_t(run) / size_t(objectJobs);
+            const size_t last = objects * size_t(run + 1) / size_t(objectJobs);
+            for (size_t k = first; k < last; ++k) {
+                DrawObject(_objectDraws[k], list, _scratch[size_t(run)]);
+            }
         }
-        if (job == particleJob) {
-            DrawParticles(_renderer.List(job));
-            return;
-        }
-        const int32_t run = job - TERRAIN_JOBS;
-        const size_t first = objects * size_t(run) / size_t(objectJobs);
-        const size_t last = objects * size_t(run + 1) / size_t(objectJobs);
-        for (size_t k = first; k < last; ++k) {
-            DrawObject(_objectDraws[k], _renderer.List(job), _scratch[size_t(run)]);
+        if (threads > 1) {
+            _renderer.Weigh(list); // for bands of even work
         }
     });
     _renderer.Finish();

@@ -206,6 +206,7 @@ void RenderList::Clear() {
     _draws.clear();
     _triangles.clear();
     _billboards.clear();
+    _workSteps.clear();
     _drawn = 0;
 }
 
@@ -275,20 +276,55 @@ bool Renderer::BeginFrame(Surface& screen, const RenderView& view, const Vector3
     return Start(screen, view, sky);
 }
 
+namespace {
+
+// The estimated work of rasterising, in pixels: starting a row costs about as much as this many
+// pixels of a triangle or a billboard.
+constexpr float ROW_WORK = 24.0f;
+// Clearing a pixel's colour and depth, in the same measure.
+constexpr float CLEAR_WORK = 0.1f;
+
+} // namespace
+
+void Renderer::Weigh(RenderList& list) const {
+    const int32_t rows = _y1 - _y0;
+    list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
+    const float widest = float(_x1 - _x0);
+    for (const RenderList::Draw& draw : list._draws) {
+        if (draw._yStart >= draw._yEnd) {
+            continue;
+        }
+        float width = 0.0f;
+        if (draw._billboard) {
+            const BillboardSetup& b = list._billboards[draw._index];
+            width = float(b._xEnd - b._xStart);
+        } else {
+            // A triangle is widest at its middle corner's row; it averages half that.
+            const TriangleSetup& t = list._triangles[draw._index];
+            width =
+                std::min(std::fabs(t._topX + (t._midY - t._topY) * t._longSlope - t._midX) * 0.5f, widest);
+        }
+        const float work = ROW_WORK + (width == width ? width : widest);
+        list._workSteps[size_t(draw._yStart - _y0)] += work;
+        list._workSteps[size_t(draw._yEnd - _y0)] -= work;
+    }
+}
+
 void Renderer::Finish() {
     if (_x0 >= _x1 || _y0 >= _y1) {
         return;
     }
-    // Bands of at least 8 rows, two for each thread so that a busy band does not hold up the rest.
+    // Three bands for each thread, of about even work as the lists were weighed (of even rows
+    // for lists that were not), so that a busy or late thread does not hold up the rest.
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
-    const int32_t count = threads > 1 ? std::clamp(threads * 2, 1, std::max(rows / 8, 1)) : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
+    CutBands(count);
     _bands.resize(size_t(count));
     auto band = [&](int32_t k) {
         Band& b = _bands[size_t(k)];
         b._filledPixels = b._billboardPixels = 0;
-        const int32_t yStart = _y0 + int32_t(int64_t(rows) * k / count);
-        const int32_t yEnd = _y0 + int32_t(int64_t(rows) * (k + 1) / count);
+        const int32_t yStart = _bandStart[size_t(k)], yEnd = _bandStart[size_t(k) + 1];
         Clear(yStart, yEnd);
         for (const RenderList& list : _lists) {
             Rasterise(list, yStart, yEnd, b);
@@ -305,6 +341,40 @@ void Renderer::Finish() {
     for (const Band& b : _bands) {
         _filledPixels += b._filledPixels;
         _billboardPixels += b._billboardPixels;
+    }
+}
+
+// Cuts the rectangle's rows into `count` bands of about even estimated work, each at least a row.
+// Every row also counts as the work of clearing it.
+void Renderer::CutBands(int32_t count) {
+    const int32_t rows = _y1 - _y0;
+    _rowWork.assign(size_t(rows), float(_x1 - _x0) * CLEAR_WORK);
+    for (const RenderList& list : _lists) {
+        if (list._workSteps.size() != size_t(rows) + 1) {
+            continue;
+        }
+        float work = 0.0f;
+        for (int32_t y = 0; y < rows; ++y) {
+            work += list._workSteps[size_t(y)];
+            _rowWork[size_t(y)] += std::max(work, 0.0f);
+        }
+    }
+    double total = 0.0;
+    for (float w : _rowWork) {
+        total += double(w);
+    }
+    _bandStart.assign(size_t(count) + 1, _y1);
+    _bandStart[0] = _y0;
+    double done = 0.0; // the work of rows [0, y)
+    int32_t y = 0;
+    for (int32_t k = 1; k < count; ++k) {
+        const int32_t lowest = _bandStart[size_t(k) - 1] - _y0 + 1, highest = rows - (count - k);
+        const double target = total * double(k) / double(count);
+        while (y < highest && (y < lowest || done < target)) {
+            done += double(_rowWork[size_t(y)]);
+            ++y;
+        }
+        _bandStart[size_t(k)] = _y0 + y;
     }
 }
 

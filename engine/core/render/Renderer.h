@@ -87,6 +87,9 @@ private:
     std::vector<Draw> _draws;
     std::vector<TriangleSetup> _triangles;
     std::vector<BillboardSetup> _billboards;
+    // Per row of the rectangle and the row after it: the change in the estimated work of
+    // rasterising the draws (empty until Renderer::Weigh).
+    std::vector<float> _workSteps;
     int64_t _drawn = 0;
 };
 
@@ -103,6 +106,10 @@ public:
     bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
                     WorkerPool* pool);
     RenderList& List(int32_t k) { return _lists[size_t(k)]; }
+    // Estimates the work of rasterising each row of the list's draws, so that Finish cuts the
+    // rectangle into bands of even work (a list not weighed counts as no work). Called by the job
+    // that filled the list, once it is done.
+    void Weigh(RenderList& list) const;
     void Finish();
 
     Vector3 ToView(const Vector3& world) const;
@@ -166,6 +173,7 @@ private:
 
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
     void Clear(int32_t yStart, int32_t yEnd);
+    void CutBands(int32_t count);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
               float alpha) const;
     ScreenVertex Project(const ViewVertex& v) const;
@@ -187,6 +195,8 @@ private:
     int32_t _depthWidth = 0;
     std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
     std::vector<Band> _bands;
+    std::vector<float> _rowWork;     // the frame's estimated work per row, for cutting bands
+    std::vector<int32_t> _bandStart; // the first row of each band, and the rectangle's end
     WorkerPool* _pool = nullptr;
     int64_t _drawn = 0;
     int64_t _billboardPixels = 0;
