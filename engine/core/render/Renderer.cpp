@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <latch>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -311,6 +313,10 @@ void Renderer::Weigh(RenderList& list) const {
 }
 
 void Renderer::Finish() {
+    Finish(0, [](int32_t) {});
+}
+
+void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) {
     if (_x0 >= _x1 || _y0 >= _y1) {
         return;
     }
@@ -319,21 +325,33 @@ void Renderer::Finish() {
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
     const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
-    CutBands(count);
     _bands.resize(size_t(count));
-    auto band = [&](int32_t k) {
-        Band& b = _bands[size_t(k)];
+    // The threads that run out of set-up parts go on to the bands once every set-up part is done;
+    // the first of them cuts the bands.
+    std::latch setupDone(std::max(parts, 0));
+    std::once_flag cut;
+    auto part = [&](int32_t k) {
+        if (k < parts) {
+            setup(k);
+            setupDone.count_down();
+            return;
+        }
+        setupDone.wait();
+        std::call_once(cut, [&] { CutBands(count); });
+        Band& b = _bands[size_t(k - parts)];
         b._filledPixels = b._billboardPixels = 0;
-        const int32_t yStart = _bandStart[size_t(k)], yEnd = _bandStart[size_t(k) + 1];
+        const int32_t yStart = _bandStart[size_t(k - parts)], yEnd = _bandStart[size_t(k - parts) + 1];
         Clear(yStart, yEnd);
         for (const RenderList& list : _lists) {
             Rasterise(list, yStart, yEnd, b);
         }
     };
     if (_pool) {
-        _pool->Run(count, band);
+        _pool->Run(std::max(parts, 0) + count, part);
     } else {
-        band(0);
+        for (int32_t k = 0; k < std::max(parts, 0) + count; ++k) {
+            part(k);
+        }
     }
     for (const RenderList& list : _lists) {
         _drawn += list._drawn;

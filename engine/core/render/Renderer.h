@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/render/ModelCache.h"
@@ -111,6 +112,9 @@ public:
     // that filled the list, once it is done.
     void Weigh(RenderList& list) const;
     void Finish();
+    // The same, with the frame's set-up in the same piece of work on the pool: parts [0, parts)
+    // of `setup` (part 0 on the calling thread) fill the lists, then the bands are rasterised.
+    void Finish(int32_t parts, const std::function<void(int32_t)>& setup);
 
     Vector3 ToView(const Vector3& world) const;
     // Whether a sphere (world centre, radius) may be seen: the per-object frustum test.
