@@ -791,6 +791,9 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     const RenderModel* model = o._model;
     const Vector3 tint = draw._tint;
     const float alpha = o._state._colour[3];
+    if (!(alpha > 0.0f)) {
+        return; // wholly transparent: nothing to draw
+    }
     // Model space to camera space: the object's turned and scaled axes seen by the camera.
     const RenderView& view = _renderer.View();
     Vector3 axes[3];
@@ -816,11 +819,20 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     for (const RenderTriangle& t : model->_triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
+        const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
+        const bool inDepth = sa._inDepth && sb._inDepth && sc._inDepth;
+        // Back faces and triangles between pixel centres are dropped before they are lit.
+        if (inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
+            continue;
+        }
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
         const float k = Lighting(t._normal, localLight) * 255.0f;
         const Vector3 colour{base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k};
-        _renderer.MeshTriangle(list, camera[ia], camera[ib], camera[ic], screen[ia], screen[ib], screen[ic],
-                               &colour, alpha);
+        if (inDepth) {
+            _renderer.FlatTriangle(list, sa, sb, sc, colour, alpha);
+        } else {
+            _renderer.MeshTriangle(list, camera[ia], camera[ib], camera[ic], sa, sb, sc, &colour, alpha);
+        }
     }
 }
 

@@ -163,6 +163,21 @@ public:
     void MeshTriangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
                       const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc,
                       const Vector3* colour, float alpha) const;
+    // Whether a mesh triangle whose vertices are all _inDepth faces the camera and has a pixel
+    // centre of the rectangle inside its box: one that fails draws nothing, so its colour need not
+    // be worked out. Most triangles of a distant model fail one of the two.
+    bool FacesAndMayCover(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
+        if ((b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y) >= 0.0f) {
+            return false;
+        }
+        const float xLow = std::min({a._x, b._x, c._x}), xHigh = std::max({a._x, b._x, c._x});
+        const float yLow = std::min({a._y, b._y, c._y}), yHigh = std::max({a._y, b._y, c._y});
+        return std::max(PixelCeil(xLow - 0.5f), _x0) < std::min(PixelCeil(xHigh - 0.5f), _x1) &&
+               std::max(PixelCeil(yLow - 0.5f), _y0) < std::min(PixelCeil(yHigh - 0.5f), _y1);
+    }
+    // Records a triangle that passed FacesAndMayCover in one colour (0-255).
+    void FlatTriangle(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                      const Vector3& colour, float alpha) const;
 
 private:
     struct BillboardTexel {
@@ -175,6 +190,13 @@ private:
         int64_t _filledPixels = 0, _billboardPixels = 0;
     };
 
+    // The first whole number at or above v, as the fill rounds pixel edges (not a number counts
+    // as far off the screen).
+    static int32_t PixelCeil(float v) {
+        v = v < 1e8f ? (v > -1e8f ? v : -1e8f) : (v == v ? 1e8f : -1e8f);
+        const int32_t i = int32_t(v);
+        return i + (float(i) < v ? 1 : 0);
+    }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
     void Clear(int32_t yStart, int32_t yEnd);
     void CutBands(int32_t count);
