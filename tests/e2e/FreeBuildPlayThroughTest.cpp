@@ -89,10 +89,7 @@ TEST_F(PlayThrough, FreeBuildOnLandscapeTwoRunsATrainOnALoop) {
     script.Click(screen.OX() + 482, screen.OY() + 135);
     script.Frames(3);
     script.Step("the level menu steps to landscape 2");
-    {
-        auto [x, y] = screen.Centre("hud/missionnext.pcx", 167, 412);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/missionnext.pcx", 167, 412);
     script.Frames(2);
     script.Shot("landscape2.png", [&screen](const Surface& shot) {
         const double shown =
