@@ -11,6 +11,9 @@
 #include "assets/ModelShapes.h"
 #include "object/scenery/AccessoryTypes.h"
 
+using engine::ModelFile;
+using engine::TextureFile;
+
 namespace {
 
 // The kind of shape a model has.

@@ -9,6 +9,15 @@
 #include "engine/media/Pcx.h"
 #include "engine/media/Wav.h"
 
+using media::EncodePcx24;
+using media::EncodeWav16;
+using media::Surface;
+
+using engine::FormatModelFile;
+using engine::FormatTextureFile;
+using engine::ModelFile;
+using engine::TextureFile;
+
 namespace fs = std::filesystem;
 
 std::vector<RegisteredFamily>& AssetFamilies() {

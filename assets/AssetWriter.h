@@ -20,18 +20,18 @@ public:
 
     // Names are archive names such as "models/flag.ltb"; they are written in lower case, as
     // lookups ignore case anyway.
-    void Model(const std::string& name, const ModelFile& model);
-    void Texture(const std::string& name, const TextureFile& texture);
+    void Model(const std::string& name, const engine::ModelFile& model);
+    void Texture(const std::string& name, const engine::TextureFile& texture);
     void Sound(const std::string& name, const std::vector<int16_t>& samples);
     void Text(const std::string& name, const std::string& contents);
     // An interface picture as 24-bit run-length PCX, through the engine's own encoder (colours
     // are kept exactly, so colour keys survive). Every picture is also kept, in the order
     // written, for the contact sheet.
-    void Image(const std::string& name, const Surface& picture);
+    void Image(const std::string& name, const media::Surface& picture);
 
     struct WrittenImage {
         std::string _name;
-        Surface _picture;
+        media::Surface _picture;
     };
     const std::vector<WrittenImage>& Images() const { return _images; }
 
@@ -53,11 +53,12 @@ constexpr int SOUND_RATE = 22050; // mono 16-bit PCM
 
 // Building blocks the families share.
 // A box centred on the origin with the given half extents, one colour, twelve triangles.
-ModelFile BoxModel(const Vector3& halfExtents, const Vector3& colour);
+engine::ModelFile BoxModel(const Vector3& halfExtents, const Vector3& colour);
 // Adds a box centred at `centre` to a model (the model's dims are left to the caller).
-void AddBox(ModelFile* model, const Vector3& centre, const Vector3& halfExtents, const Vector3& colour);
+void AddBox(engine::ModelFile* model, const Vector3& centre, const Vector3& halfExtents,
+            const Vector3& colour);
 // A small texture of one colour with a darker border, so edges show.
-TextureFile PlainTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+engine::TextureFile PlainTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 
 using AssetFamily = void (*)(AssetWriter& writer);
 // Rendered families draw pictures from what the others wrote, so they run after all of them.

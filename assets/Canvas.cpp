@@ -5,6 +5,17 @@
 
 #include "engine/core/client/FontCache.h"
 
+using media::PackPixel;
+using media::Surface;
+
+using engine::FONT_BOLD;
+using engine::FONT_BOLD_ITALIC;
+using engine::FONT_ITALIC;
+using engine::FONT_REGULAR;
+using engine::FontCache;
+using engine::FontStyle;
+using engine::Glyph;
+
 namespace {
 
 // One set of faces for the whole generator, found as the engine finds them.

@@ -10,7 +10,9 @@
 
 #include "engine/media/Surface.h"
 
+namespace engine {
 class SizedFont;
+} // namespace engine
 
 struct Point2 {
     float x = 0.0f;
@@ -19,7 +21,7 @@ struct Point2 {
 
 // A face of the shipped sans family at a pixel height (ascender to descender).
 struct Font {
-    SizedFont* _sized = nullptr;
+    engine::SizedFont* _sized = nullptr;
     int32_t _height = 0;
 };
 enum class Weight { Regular, Bold, Italic, BoldItalic };
@@ -83,10 +85,10 @@ public:
     Canvas Region(int32_t x, int32_t y, int32_t w, int32_t h) const;
 
     // Over an opaque colour: every pixel shows.
-    Surface Opaque(uint32_t matte = 0x000000) const;
+    media::Surface Opaque(uint32_t matte = 0x000000) const;
     // Pixels less than half covered become the key; opaque pixels that happen to equal the key
     // are moved one step off it, so the key marks exactly the see-through pixels.
-    Surface Keyed(uint32_t key) const;
+    media::Surface Keyed(uint32_t key) const;
 
 private:
     struct Pixel {

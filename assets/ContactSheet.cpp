@@ -4,6 +4,8 @@
 
 #include "assets/Canvas.h"
 
+using media::Surface;
+
 namespace {
 
 constexpr int32_t SHEET_WIDTH = 1320;

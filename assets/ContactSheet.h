@@ -6,8 +6,8 @@
 
 #include "assets/AssetWriter.h"
 
-Surface ContactSheet(const std::vector<AssetWriter::WrittenImage>& images);
+media::Surface ContactSheet(const std::vector<AssetWriter::WrittenImage>& images);
 
 // The screens put together from those pictures as the client lays them out on a 640 x 480
 // display (keys, alphas, positions and the screens' own fonts and sample texts), two a row.
-Surface ScreenSheet(const std::vector<AssetWriter::WrittenImage>& images);
+media::Surface ScreenSheet(const std::vector<AssetWriter::WrittenImage>& images);

@@ -4,6 +4,8 @@
 
 #include "assets/AssetWriter.h"
 
+using engine::TextureFile;
+
 namespace {
 
 void WriteEffectTextures(AssetWriter& writer) {

@@ -2,6 +2,8 @@
 // three colours of its skin.
 #include "assets/AssetWriter.h"
 
+using engine::ModelFile;
+
 namespace {
 
 void WriteFlagModels(AssetWriter& writer) {

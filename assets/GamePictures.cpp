@@ -8,6 +8,8 @@
 #include "assets/AssetWriter.h"
 #include "assets/InterfaceStyle.h"
 
+using media::Surface;
+
 using namespace style;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "assets/ContactSheet.h"
 #include "engine/host/program/PngFile.h"
 
+using engine::WritePng;
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s <archive folder> [contact sheet.png]\n", argv[0]);

@@ -14,6 +14,11 @@
 #include "assets/AssetWriter.h"
 #include "assets/PictureStage.h"
 
+using engine::HeightField;
+using engine::ParseWorldFile;
+using engine::TerrainBoard;
+using engine::WorldFile;
+
 namespace {
 
 constexpr int LEVEL_WIDTH = 270, LEVEL_HEIGHT = 216;

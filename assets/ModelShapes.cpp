@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+using engine::ModelFile;
+using engine::ModelTriangle;
+
 namespace {
 
 Vector3 AxisDirection(Axis axis) {

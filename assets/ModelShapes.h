@@ -23,7 +23,7 @@ Outline Rect(float u0, float v0, float u1, float v1);
 
 class ModelBuilder {
 public:
-    explicit ModelBuilder(ModelFile* model) : _model(model) {}
+    explicit ModelBuilder(engine::ModelFile* model) : _model(model) {}
 
     // An axis-aligned box from corner `low` to corner `high`.
     void Box(const Vector3& low, const Vector3& high, const Vector3& colour);
@@ -47,12 +47,12 @@ private:
     // Adds triangle a b c, turned over if it would face against `outward`.
     void Face(uint32_t a, uint32_t b, uint32_t c, const Vector3& outward, const Vector3& colour);
 
-    ModelFile* _model;
+    engine::ModelFile* _model;
 };
 
 // Drops every face that looks straight down, and the vertices only they used: faces a camera
 // above the ground never sees on a model that stands on the ground or the rails.
-void DropDownwardFaces(ModelFile* model);
+void DropDownwardFaces(engine::ModelFile* model);
 
 // The point of the plane across `axis` at (u, v), `w` along the axis.
 Vector3 AxisPoint(Axis axis, float u, float v, float w);

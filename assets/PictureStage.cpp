@@ -8,6 +8,16 @@
 #include "engine/core/ServerMath.h"
 #include "engine/core/render/ClientWorld.h"
 
+using media::PackPixel;
+using media::Surface;
+
+using engine::ClientWorld;
+using engine::MirrorObject;
+using engine::ModelFile;
+using engine::ParseModelFile;
+using engine::ServerMath;
+using engine::WorldFile;
+
 namespace {
 
 struct Basis {

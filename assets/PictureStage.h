@@ -47,9 +47,10 @@ public:
 
     // The scene drawn: the world's terrain (none when `world` is null) under `background`, then the
     // objects; `supersample` times larger, averaged down to width x height.
-    Surface Shoot(const WorldFile* world, const Vector3& background, const std::vector<StageObject>& objects,
-                  const StageCamera& camera, int width, int height, int supersample) const;
+    media::Surface Shoot(const engine::WorldFile* world, const Vector3& background,
+                         const std::vector<StageObject>& objects, const StageCamera& camera, int width,
+                         int height, int supersample) const;
 
 private:
-    Resources _resources;
+    engine::Resources _resources;
 };

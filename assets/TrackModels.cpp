@@ -10,6 +10,8 @@
 #include "assets/AssetWriter.h"
 #include "object/track/TrackTypes.h"
 
+using engine::ModelFile;
+
 namespace {
 
 constexpr float RAIL_GAUGE = 6.25f; // between the running rails: 1.25 inch at 5 units per inch

@@ -12,6 +12,8 @@
 #include "assets/ModelShapes.h"
 #include "object/trains/RollingStock.h"
 
+using engine::ModelFile;
+
 namespace {
 
 enum class Shape {

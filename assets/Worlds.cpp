@@ -7,6 +7,8 @@
 
 #include "assets/AssetWriter.h"
 
+using engine::TextureFile;
+
 namespace {
 
 constexpr uint32_t GRASS_SIZE = 64;

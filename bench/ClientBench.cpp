@@ -4,6 +4,8 @@
 
 #include "engine/core/client/Graphics2D.h"
 
+using engine::Graphics2D;
+
 namespace {
 
 // The 2-D side with a 1024x768 screen.

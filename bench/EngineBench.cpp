@@ -10,6 +10,12 @@
 #include "engine/sdk/BaseClass.h"
 #include "engine/sdk/StandardClasses.h"
 
+using engine::ByteMessage;
+using engine::Console;
+using engine::Resources;
+using engine::ServerWorld;
+using engine::WorldFile;
+
 namespace {
 
 // The fields of a smoke puff, the message the server sends most often.

@@ -16,6 +16,8 @@
 #include "viewdeck/screens/MainMenu.h"
 #include "viewdeck/shell/ClientShell.h"
 
+using engine::ClientEngine;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -16,6 +16,14 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 
+using media::EncodePcx24;
+using media::Surface;
+
+using engine::ClientEngine;
+using engine::ClientLink;
+using engine::Console;
+using engine::FrameClock;
+
 namespace {
 
 constexpr uint32_t KEY = 0xFF00FF;

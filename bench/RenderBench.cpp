@@ -12,6 +12,14 @@
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
 
+using media::Surface;
+
+using engine::ClientWorld;
+using engine::MirrorObject;
+using engine::ParseWorldFile;
+using engine::Resources;
+using engine::WorldFile;
+
 namespace {
 
 const char* const MODELS[] = {"models/10_0_straight_dim.ltb", "models/0_31l.ltb",

@@ -19,6 +19,11 @@
 #include "object/track/TrackPiece.h"
 #include "tests/support/LinkedObjectModule.h"
 
+using engine::HarnessOptions;
+using engine::ServerHarness;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 constexpr float PIECE_LENGTH = 50.0f;

@@ -16,6 +16,11 @@
 #include "tests/support/LinkedObjectModule.h"
 #include "tests/trains/TrackChain.h"
 
+using engine::HarnessOptions;
+using engine::ServerHarness;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 constexpr int STRAIGHTS_PER_SIDE = 496; // with the eight curves: 1,000 pieces

@@ -10,6 +10,16 @@
 #include "engine/media/Pcx.h"
 #include "engine/media/Wav.h"
 
+using media::DecodePcx;
+using media::DecodeWav;
+using media::PCX_MAX_SIDE;
+using media::Surface;
+using media::WavClip;
+
+using engine::CommandBindings;
+using engine::InputScript;
+using engine::ScriptStep;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     Surface picture;

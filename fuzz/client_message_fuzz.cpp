@@ -19,6 +19,13 @@
 #include "object/shell/ServerShell.h"
 #include "tests/support/LinkedObjectModule.h"
 
+using engine::Console;
+using engine::Resources;
+using engine::ServerModuleSource;
+using engine::ServerRunner;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 constexpr size_t MAX_MESSAGES = 64;

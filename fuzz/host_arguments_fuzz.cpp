@@ -9,6 +9,10 @@
 
 #include "engine/host/program/HostOptions.h"
 
+using engine::EnvironmentOptionWords;
+using engine::HostOptions;
+using engine::ParseHostOptions;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> arguments(1);
     for (size_t i = 0; i < size; ++i) {

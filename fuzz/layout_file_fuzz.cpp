@@ -22,6 +22,14 @@
 #include "object/track/TrackPiece.h"
 #include "tests/support/LinkedObjectModule.h"
 
+using engine::Console;
+using engine::QueuedMessage;
+using engine::Resources;
+using engine::ServerModuleSource;
+using engine::ServerRunner;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 
 #include "engine/core/ByteMessage.h"
 
+using engine::ByteMessage;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;

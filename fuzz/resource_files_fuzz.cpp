@@ -9,6 +9,14 @@
 #include "engine/core/TextureFile.h"
 #include "engine/core/WorldFile.h"
 
+using engine::ModelFile;
+using engine::ModelTriangle;
+using engine::ParseModelFile;
+using engine::ParseTextureFile;
+using engine::ParseWorldFile;
+using engine::TextureFile;
+using engine::WorldFile;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string error;

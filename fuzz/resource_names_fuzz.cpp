@@ -11,6 +11,8 @@
 
 #include "engine/core/Resources.h"
 
+using engine::Resources;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -19,6 +19,16 @@
 #include "engine/sdk/ClientShellBase.h"
 #include "platform/platform.h"
 
+using media::Surface;
+
+using engine::ByteMessage;
+using engine::ClientEngine;
+using engine::ClientLink;
+using engine::Console;
+using engine::FrameClock;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 extern "C" void GetClientShellFunctions(CreateClientShellFn* create, DestroyClientShellFn* destroy);
 
 namespace {

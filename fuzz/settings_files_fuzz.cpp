@@ -12,6 +12,10 @@
 #include "engine/core/client/ClientConsole.h"
 #include "engine/core/client/CommandBindings.h"
 
+using engine::ClientConsole;
+using engine::CommandBindings;
+using engine::Console;
+
 namespace {
 
 const std::string FOLDER = "/tmp/settings_files_fuzz_" + std::to_string(getpid());

@@ -17,6 +17,13 @@
 #include "viewdeck/hud/TextBox.h"
 #include "viewdeck/hud/TextLayout.h"
 
+using media::Surface;
+
+using engine::ClientEngine;
+using engine::ClientLink;
+using engine::Console;
+using engine::FrameClock;
+
 namespace {
 
 struct NoLink final : ClientLink {

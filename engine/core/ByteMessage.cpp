@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+namespace engine {
+
 ByteMessage* ByteMessage::CreateOwned() {
     auto* message = new (std::nothrow) ByteMessage();
     if (message) {
@@ -134,3 +136,5 @@ Rotation ByteMessage::ReadRotation() {
 ObjectHandle ByteMessage::ReadObject() {
     return Take(4);
 }
+
+} // namespace engine

@@ -12,6 +12,8 @@
 
 #include "engine/sdk/EngineMessage.h"
 
+namespace engine {
+
 class ByteMessage final : public EngineMessage {
 public:
     // A message created for a module (CreateMessage): Release deletes it.
@@ -55,3 +57,5 @@ private:
     size_t _read = 0;
     bool _owned = false;
 };
+
+} // namespace engine

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace engine {
+
 Console::Console() {
     Set("sound_enabled", 1.0f);
 }
@@ -79,3 +81,5 @@ std::string Console::GetString(ConsoleVarHandle variable) const {
     }
     return _variables[variable - 1]._text;
 }
+
+} // namespace engine

@@ -9,6 +9,8 @@
 
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
 class Console {
 public:
     Console();
@@ -42,3 +44,5 @@ private:
     std::function<void(const std::string&)> _listener;
     bool _echo = false;
 };
+
+} // namespace engine

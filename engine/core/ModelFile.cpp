@@ -5,6 +5,8 @@
 
 #include "engine/core/TextTokens.h"
 
+namespace engine {
+
 namespace {
 
 bool Fail(const TextLine& line, const std::string& what, std::string* error) {
@@ -131,3 +133,5 @@ std::string FormatModelFile(const ModelFile& model) {
     }
     return text;
 }
+
+} // namespace engine

@@ -10,6 +10,8 @@
 
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
 struct ModelTriangle {
     std::array<uint32_t, 3> _vertices{};
     Vector3 _colour{1.0f, 1.0f, 1.0f};
@@ -31,3 +33,5 @@ constexpr size_t MODEL_MAX_TRIANGLES = 16384;
 bool ParseModelFile(const std::string& text, ModelFile* model, std::string* error);
 // Writes the model back in the same format (the asset generator uses it).
 std::string FormatModelFile(const ModelFile& model);
+
+} // namespace engine

@@ -7,6 +7,10 @@
 
 #include "engine/media/RegularFile.h"
 
+namespace engine {
+
+using media::ReadRegularFile;
+
 namespace fs = std::filesystem;
 
 void Resources::AddArchive(const fs::path& root) {
@@ -106,3 +110,5 @@ bool Resources::Read(const std::string& name, std::string* contents) const {
     }
     return ReadRegularFile(path->string(), contents);
 }
+
+} // namespace engine

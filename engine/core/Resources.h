@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+
 class Resources {
 public:
     void AddArchive(const std::filesystem::path& root);
@@ -31,3 +33,5 @@ private:
     std::vector<std::filesystem::path> _archives;
     mutable std::unordered_map<std::string, std::filesystem::path> _cache;
 };
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 Rotation ServerMath::Multiply(const Rotation& a, const Rotation& b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
@@ -32,3 +34,5 @@ void ServerMath::GetRotationVectors(const Rotation& rotation, Vector3* up, Vecto
         *forward = Rotate(rotation, {0.0f, 0.0f, 1.0f});
     }
 }
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/sdk/ServerInterface.h"
 
+namespace engine {
+
 class ServerMath final : public MathInterface {
 public:
     Rotation EulerToRotation(float pitch, float yaw, float roll) override;
@@ -12,3 +14,5 @@ public:
     static Rotation Multiply(const Rotation& a, const Rotation& b);
     static Vector3 Rotate(const Rotation& rotation, const Vector3& v);
 };
+
+} // namespace engine

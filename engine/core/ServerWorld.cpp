@@ -10,6 +10,10 @@
 #include "engine/core/TextTokens.h"
 #include "engine/media/Wav.h"
 
+namespace engine {
+
+using media::IsWavFile;
+
 namespace {
 
 // Handles are never reused within a process, across worlds and engines alike.
@@ -674,3 +678,5 @@ std::vector<SoundRequest> ServerWorld::TakeSoundRequests() {
     taken.swap(_sounds);
     return taken;
 }
+
+} // namespace engine

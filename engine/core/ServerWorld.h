@@ -29,6 +29,8 @@
 #include "engine/sdk/ServerInterface.h"
 #include "engine/sdk/ServerShellBase.h"
 
+namespace engine {
+
 class Console;
 class Resources;
 
@@ -270,3 +272,5 @@ private:
     std::unordered_map<std::string, std::string> _modelDimsByName;      // name as given -> folded
     std::unordered_map<std::string, LTRESULT> _soundChecks;             // files found: readable WAV or not
 };
+
+} // namespace engine

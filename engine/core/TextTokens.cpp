@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace engine {
+
 bool SplitTextLines(const std::string& text, std::vector<TextLine>* lines, std::string* error) {
     lines->clear();
     TextLine line{1, {}};
@@ -73,3 +75,5 @@ bool ParseIntWord(const std::string& word, long* value) {
     *value = parsed;
     return true;
 }
+
+} // namespace engine

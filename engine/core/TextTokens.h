@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 struct TextLine {
     int _number = 0; // 1-based line number in the file
     std::vector<std::string> _words;
@@ -16,3 +18,5 @@ bool SplitTextLines(const std::string& text, std::vector<TextLine>* lines, std::
 // Strict number parsing: the whole word must be the number, and it must be finite.
 bool ParseFloatWord(const std::string& word, float* value);
 bool ParseIntWord(const std::string& word, long* value);
+
+} // namespace engine

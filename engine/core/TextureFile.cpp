@@ -2,6 +2,11 @@
 
 #include "engine/media/Bytes.h"
 
+namespace engine {
+
+using media::AppendLe32;
+using media::ReadLe32;
+
 namespace {
 
 constexpr size_t HEADER_SIZE = 16;
@@ -53,3 +58,5 @@ std::string FormatTextureFile(const TextureFile& texture) {
     }
     return bytes;
 }
+
+} // namespace engine

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 struct TextureFile {
     uint32_t _width = 0;
     uint32_t _height = 0;
@@ -18,3 +20,5 @@ constexpr uint32_t TEXTURE_MAX_SIDE = 4096;
 
 bool ParseTextureFile(const std::string& bytes, TextureFile* texture, std::string* error);
 std::string FormatTextureFile(const TextureFile& texture);
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/TextTokens.h"
 
+namespace engine {
+
 namespace {
 
 class WorldReader {
@@ -278,3 +280,5 @@ bool ReadHillsParameters(const HeightField& field, HillsParameters* hills, std::
     }
     return true;
 }
+
+} // namespace engine

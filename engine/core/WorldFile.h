@@ -9,6 +9,8 @@
 
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
 struct WorldProperty {
     std::string _name;
     std::string _value; // the words after the name, joined by single blanks
@@ -72,3 +74,5 @@ bool ReadHillsParameters(const HeightField& field, HillsParameters* hills, std::
 
 // False with a message naming the line on any malformed input.
 bool ParseWorldFile(const std::string& text, WorldFile* world, std::string* error);
+
+} // namespace engine

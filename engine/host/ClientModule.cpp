@@ -4,6 +4,8 @@
 
 #include "engine/sdk/Constants.h"
 
+namespace engine {
+
 namespace {
 using SetInstanceHandleFn = void (*)(void* instance);
 }
@@ -53,3 +55,5 @@ ClientModule::~ClientModule() {
         dlclose(_library);
     }
 }
+
+} // namespace engine

@@ -11,6 +11,8 @@
 
 class ClientInterface;
 
+namespace engine {
+
 class ClientModule {
 public:
     static std::unique_ptr<ClientModule> Load(const std::string& path, ClientInterface* client,
@@ -28,3 +30,5 @@ private:
     DestroyClientShellFn _destroy = nullptr;
     ClientShellBase* _shell = nullptr;
 };
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+namespace engine {
+
 namespace fs = std::filesystem;
 
 ClientMessage& ClientMessage::Byte(uint8_t value) {
@@ -160,3 +162,5 @@ std::optional<ObjectView> ServerHarness::Object(ObjectHandle handle) const {
     }
     return ViewOf(*object);
 }
+
+} // namespace engine

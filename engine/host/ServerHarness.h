@@ -55,6 +55,8 @@
 #include "engine/core/ServerWorld.h"
 #include "engine/host/ServerRunner.h"
 
+namespace engine {
+
 struct HarnessOptions {
     std::filesystem::path _gameFolder;
     std::string _modulePath; // empty: <gameFolder>/Bin/Object.so (unless _linked is given)
@@ -151,3 +153,5 @@ private:
     std::string _error;
     std::string _setupError; // the game folder could not be entered
 };
+
+} // namespace engine

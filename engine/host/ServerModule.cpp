@@ -4,6 +4,8 @@
 
 #include "engine/sdk/Constants.h"
 
+namespace engine {
+
 namespace {
 
 bool Missing(const ServerModuleExports& exports, std::string* error) {
@@ -106,3 +108,5 @@ void ServerModule::Stop() {
     }
     _shell = nullptr;
 }
+
+} // namespace engine

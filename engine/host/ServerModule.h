@@ -11,6 +11,8 @@
 #include "engine/sdk/Records.h"
 #include "engine/sdk/ServerShellBase.h"
 
+namespace engine {
+
 // The module's C entry points, as found by name.
 struct ServerModuleExports {
     SetInstanceHandleFn _setInstanceHandle = nullptr;
@@ -50,3 +52,5 @@ private:
     ClassDefinition** _classes = nullptr;
     int32_t _classCount = 0;
 };
+
+} // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/Resources.h"
 
+namespace engine {
+
 ServerRunner::ServerRunner(Console* console, Resources* resources, ServerModuleSource source, uint32_t seed)
     : _console(console), _resources(resources), _source(std::move(source)), _seed(seed),
       _world(console, resources) {
@@ -117,3 +119,5 @@ void ServerRunner::Tick() {
         _world.Tick();
     }
 }
+
+} // namespace engine

@@ -17,6 +17,8 @@
 #include "engine/core/WorldFile.h"
 #include "engine/host/ServerModule.h"
 
+namespace engine {
+
 class Console;
 class Resources;
 
@@ -72,3 +74,5 @@ private:
     std::string _worldName;
     std::optional<std::string> _pendingWorld;
 };
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace media {
+
 inline uint16_t ReadLe16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
 }
@@ -28,3 +30,5 @@ template <typename Bytes> void AppendLe32(Bytes& out, uint32_t value) {
     AppendLe16(out, value & 0xFFFFu);
     AppendLe16(out, value >> 16);
 }
+
+} // namespace media

@@ -5,6 +5,8 @@
 
 #include "engine/media/Bytes.h"
 
+namespace media {
+
 namespace {
 
 constexpr size_t HEADER_SIZE = 128;
@@ -211,3 +213,5 @@ std::vector<uint8_t> EncodePcx8(const Surface& surface, const std::vector<uint32
     }
     return out;
 }
+
+} // namespace media

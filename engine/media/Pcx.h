@@ -10,6 +10,8 @@
 
 #include "engine/media/Surface.h"
 
+namespace media {
+
 // Largest side accepted; a bigger picture is refused as damaged rather than allocated.
 constexpr int32_t PCX_MAX_SIDE = 8192;
 
@@ -21,3 +23,5 @@ bool DecodePcx(const uint8_t* data, size_t size, Surface* out, std::string* erro
 std::vector<uint8_t> EncodePcx24(const Surface& surface);
 // Encodes as 8-bit paletted PCX; every pixel must be one of the palette's (up to 256) colours.
 std::vector<uint8_t> EncodePcx8(const Surface& surface, const std::vector<uint32_t>& palette);
+
+} // namespace media

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace media {
+
 namespace {
 
 template <typename Bytes> bool ReadAll(const std::string& path, Bytes* bytes) {
@@ -47,3 +49,5 @@ bool ReadRegularFile(const std::string& path, std::string* bytes) {
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return ReadAll(path, bytes);
 }
+
+} // namespace media

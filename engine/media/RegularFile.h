@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace media {
+
 // The whole file; false (and nothing read) when it is missing, not a regular file or unreadable.
 bool ReadRegularFile(const std::string& path, std::string* bytes);
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>* bytes);
+
+} // namespace media

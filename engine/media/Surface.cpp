@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace media {
+
 namespace {
 
 void FillRow(uint32_t* out, int32_t count, uint32_t pixel) {
@@ -234,3 +236,5 @@ void Surface::DrawSolid(const Surface& src, const SurfaceRect* srcRect, int32_t 
         }
     }
 }
+
+} // namespace media

@@ -11,6 +11,8 @@
 
 #include "engine/sdk/ClientRecords.h"
 
+namespace media {
+
 constexpr uint32_t PIXEL_RGB_MASK = 0x00FFFFFF;
 
 inline uint32_t PackPixel(uint8_t r, uint8_t g, uint8_t b) {
@@ -96,3 +98,5 @@ inline __m128i BlendFour(__m128i src, __m128i dst, __m128i weights) {
     return _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(PIXEL_RGB_MASK)));
 }
 #endif
+
+} // namespace media

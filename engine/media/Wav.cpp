@@ -5,6 +5,8 @@
 
 #include "engine/media/Bytes.h"
 
+namespace media {
+
 namespace {
 
 // Longest clip accepted: ten minutes at 48 kHz.
@@ -143,3 +145,5 @@ std::vector<uint8_t> EncodeWav16(const std::vector<int16_t>& samples, uint16_t c
     }
     return out;
 }
+
+} // namespace media

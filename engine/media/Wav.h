@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace media {
+
 struct WavClip {
     uint32_t _rate = 0;
     std::vector<int16_t> _frames; // interleaved left, right
@@ -22,3 +24,5 @@ bool DecodeWav(const uint8_t* data, size_t size, WavClip* out, std::string* erro
 
 // A 16-bit PCM WAV file of the given interleaved samples (the build tools and tests write sounds so).
 std::vector<uint8_t> EncodeWav16(const std::vector<int16_t>& samples, uint16_t channels, uint32_t rate);
+
+} // namespace media

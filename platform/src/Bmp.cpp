@@ -13,6 +13,10 @@
 #include "engine/media/Bytes.h"
 #include "engine/media/RegularFile.h"
 
+using media::ReadLe16;
+using media::ReadLe32;
+using media::ReadRegularFile;
+
 namespace platform::detail {
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include "engine/media/RegularFile.h"
 
+using media::ReadRegularFile;
+
 namespace platform::detail {
 
 namespace {

@@ -19,6 +19,8 @@
 
 #include "engine/media/RegularFile.h"
 
+using media::ReadRegularFile;
+
 namespace platform::detail {
 
 namespace {

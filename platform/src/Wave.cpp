@@ -22,6 +22,10 @@
 #include <mutex>
 #include <unistd.h>
 
+using media::DecodeWav;
+using media::ReadRegularFile;
+using media::WavClip;
+
 using namespace platform;
 using namespace platform::detail;
 

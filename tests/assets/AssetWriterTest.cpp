@@ -10,6 +10,9 @@
 #include "assets/AssetWriter.h"
 #include "engine/media/Pcx.h"
 
+using media::DecodePcx;
+using media::Surface;
+
 namespace fs = std::filesystem;
 
 namespace {

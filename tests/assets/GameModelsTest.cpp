@@ -12,6 +12,9 @@
 #include "engine/core/ModelFile.h"
 #include "object/trains/RollingStock.h"
 
+using engine::ModelFile;
+using engine::ParseModelFile;
+
 namespace fs = std::filesystem;
 
 namespace {

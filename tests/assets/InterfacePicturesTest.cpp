@@ -12,6 +12,12 @@
 #include "engine/core/Resources.h"
 #include "engine/media/Pcx.h"
 
+using media::DecodePcx;
+using media::PIXEL_RGB_MASK;
+using media::Surface;
+
+using engine::Resources;
+
 namespace {
 
 constexpr uint32_t MAGENTA = 0xFF00FF;

@@ -13,6 +13,11 @@
 #include "engine/core/Resources.h"
 #include "engine/media/Wav.h"
 
+using media::DecodeWav;
+using media::WavClip;
+
+using engine::Resources;
+
 namespace {
 
 // The left channel of a built sound (the generator writes mono).

@@ -7,6 +7,9 @@
 
 #include "assets/ModelShapes.h"
 
+using engine::ModelFile;
+using engine::ModelTriangle;
+
 namespace {
 
 struct Solid {

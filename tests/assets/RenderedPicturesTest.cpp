@@ -12,6 +12,9 @@
 
 #include "engine/media/Pcx.h"
 
+using media::DecodePcx;
+using media::Surface;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/client/ClientConsole.h"
 
+namespace engine {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,3 +166,5 @@ TEST_F(ConsoleFixture, UnusableModeValuesFallBackToTheDefaults) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -7,6 +7,10 @@
 #include "engine/core/Console.h"
 #include "engine/core/client/ClientEngine.h"
 
+namespace engine {
+
+using media::Surface;
+
 namespace {
 
 struct FakeLink : ClientLink {
@@ -227,3 +231,5 @@ TEST_F(EngineFixture, ObjectsOfTheServerCannotBeMovedOrRemovedByTheClient) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/render/ClientWorld.h"
 
+namespace engine {
+
 namespace {
 
 ObjectCreateRecord Record(uint16_t type) {
@@ -96,3 +98,5 @@ TEST(ClientWorldTest, StubsHitNothingAndCheckTheCamera) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/core/client/CommandBindings.h"
 
+namespace engine {
+
 namespace {
 
 constexpr uint32_t ESCAPE = 0x1B;
@@ -107,3 +109,5 @@ TEST(CommandBindingsTest, FilesThatBindNothingKeepTheDefaults) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -6,6 +6,11 @@
 #include "engine/core/client/Graphics2D.h"
 #include "engine/media/Pcx.h"
 
+namespace engine {
+
+using media::EncodePcx24;
+using media::Surface;
+
 namespace {
 
 // A 2-D side over an in-memory resource folder, collecting what it reports.
@@ -236,3 +241,5 @@ TEST_F(TextTest, ClippedDrawAtNegativeAndOversizePlacesIsSafe) {
 }
 
 } // namespace
+
+} // namespace engine

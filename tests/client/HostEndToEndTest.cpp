@@ -13,6 +13,12 @@
 #include "engine/media/Wav.h"
 #include "tests/support/TempGameFolder.h"
 
+namespace engine {
+
+using media::EncodePcx24;
+using media::EncodeWav16;
+using media::Surface;
+
 namespace {
 
 // A screenshot the host wrote, read back with the host's own reader.
@@ -24,7 +30,7 @@ struct Picture {
 
 bool ReadPng(const std::string& file, Picture* out) {
     std::string error;
-    if (!::ReadPng(file, &out->_surface, &error)) {
+    if (!engine::ReadPng(file, &out->_surface, &error)) {
         return false;
     }
     out->_width = out->_surface.Width();
@@ -260,3 +266,5 @@ TEST_F(HostEndToEndTest, MissingClientModuleEndsWithAnError) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/host/program/InputScript.h"
 
+namespace engine {
+
 namespace {
 
 struct Recorder : ScriptTarget {
@@ -97,3 +99,5 @@ TEST(InputScriptTest, RunErrorsNameTheLine) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -5,6 +5,10 @@
 
 #include "engine/core/client/Mixer.h"
 
+namespace engine {
+
+using media::EncodeWav16;
+
 namespace {
 
 struct Fixture {
@@ -143,3 +147,5 @@ TEST(MixerTest, ClipsAtOtherRatesKeepTheirLength) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -11,6 +11,10 @@
 #include "engine/media/RegularFile.h"
 #include "tests/support/FifoTrap.h"
 
+namespace engine {
+
+using media::ReadRegularFile;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,3 +62,5 @@ TEST(UserFiles, FifosInPlaceOfFilesAreNotWaitedFor) {
 }
 
 } // namespace
+
+} // namespace engine

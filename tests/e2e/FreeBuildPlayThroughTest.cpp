@@ -18,6 +18,11 @@
 #include "tests/worlds/LoopPlanner.h"
 #include "tests/worlds/MissionData.h"
 
+using media::Surface;
+
+using engine::Terrain;
+using engine::WorldFile;
+
 namespace {
 
 constexpr int LANDSCAPE = 2;
@@ -84,10 +89,7 @@ TEST_F(PlayThrough, FreeBuildOnLandscapeTwoRunsATrainOnALoop) {
     script.Click(screen.OX() + 482, screen.OY() + 135);
     script.Frames(3);
     script.Step("the level menu steps to landscape 2");
-    {
-        auto [x, y] = screen.Centre("hud/missionnext.pcx", 167, 412);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/missionnext.pcx", 167, 412);
     script.Frames(2);
     script.Shot("landscape2.png", [&screen](const Surface& shot) {
         const double shown =

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+using media::Surface;
+
+using engine::ReadPng;
+
 namespace {
 
 std::string Quoted(const std::string& text) {

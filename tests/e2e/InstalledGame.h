@@ -33,7 +33,7 @@ public:
     const std::string& Output() const { return _output; }
 
     // A screenshot the script wrote into Bin.
-    std::optional<Surface> Screenshot(const std::string& name) const;
+    std::optional<media::Surface> Screenshot(const std::string& name) const;
 
 private:
     std::filesystem::path _root;

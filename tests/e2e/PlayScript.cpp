@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+using media::Surface;
+
 void PlayScript::Line(const std::string& line) {
     _text += line + "\n";
 }

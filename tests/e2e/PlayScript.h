@@ -13,7 +13,7 @@
 #include "tests/e2e/InstalledGame.h"
 
 // What a screenshot must show: "" when it does, else what is wrong.
-using ShotCheck = std::function<std::string(const Surface& shot)>;
+using ShotCheck = std::function<std::string(const media::Surface& shot)>;
 
 class PlayScript {
 public:
@@ -60,9 +60,9 @@ struct PixelRect {
 };
 // The share of sampled points (a grid of `step` pixels) at which the screen shows the picture
 // drawn at (x, y); pixels of the picture's key colour are not sampled.
-double PictureShown(const Surface& shot, const Surface& picture, int x, int y, int step = 3,
+double PictureShown(const media::Surface& shot, const media::Surface& picture, int x, int y, int step = 3,
                     int keyColour = -1);
 // The share of pixels in the rectangle that differ between two screenshots by more than `by` in
 // some channel.
-double ShareChanged(const Surface& a, const Surface& b, const PixelRect& rect, int by = 24);
+double ShareChanged(const media::Surface& a, const media::Surface& b, const PixelRect& rect, int by = 24);
 std::string Percent(double share);

@@ -22,6 +22,8 @@
 #include "tests/e2e/ViewGeometry.h"
 #include "tests/worlds/LoopPlanner.h"
 
+using media::Surface;
+
 namespace {
 
 std::vector<std::filesystem::path> SavedLayouts(const InstalledGame& game) {
@@ -85,34 +87,17 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
         script.Command(10);
     }
     script.Seconds(25.0);
-    script.Shot("complete.png", [&screen](const Surface& shot) {
-        const double shown =
-            PictureShown(shot, screen.Picture("hud/db_bg.pcx"), screen.OX() + 180, screen.OY() + 165, 4);
-        return shown > 0.5 ? "" : "no congratulations dialog (its picture covers " + Percent(shown) + ")";
-    });
+    script.Shot("complete.png", DialogShown(screen, true, "no congratulations dialog"));
 
     script.Step("the dialog is closed and the layout saved from the run-time menu");
-    {
-        auto [x, y] = screen.Centre("hud/db_ok.pcx", 180 + 90, 165 + 115);
-        script.Click(x, y);
-    }
+    CloseDialog(script, screen);
     script.Key("Escape");
     script.Frames(3);
-    {
-        auto [x, y] = screen.Centre("hud/save.pcx", 450, 426);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/save.pcx", 450, 426);
     script.Move(screen.W() / 2, screen.H() / 2);
     script.Frames(10);
-    script.Shot("saved.png", [&screen](const Surface& shot) {
-        const double shown =
-            PictureShown(shot, screen.Picture("hud/db_bg.pcx"), screen.OX() + 180, screen.OY() + 165, 4);
-        return shown > 0.5 ? "" : "no dialog after the save (its picture covers " + Percent(shown) + ")";
-    });
-    {
-        auto [x, y] = screen.Centre("hud/db_ok.pcx", 180 + 90, 165 + 115);
-        script.Click(x, y);
-    }
+    script.Shot("saved.png", DialogShown(screen, true, "no dialog after the save"));
+    CloseDialog(script, screen);
 
     script.Step("the game is left from the run-time menu");
     script.Key("Escape");
@@ -127,10 +112,7 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
     });
 
     script.Step("the saved layout is loaded from the level menu");
-    {
-        auto [x, y] = screen.Centre("hud/load.pcx", 518, 5);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/load.pcx", 518, 5);
     script.Frames(3);
     script.Shot("listed.png", [&screen](const Surface& shot) {
         // The first row shows the save's description over the dialog's background.
@@ -144,10 +126,7 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
         return text > 40 ? "" : "the first row of the load dialog shows no text";
     });
     script.Click(screen.OX() + 96 + 100, screen.OY() + 73 + 8);
-    {
-        auto [x, y] = screen.Centre("hud/ok.pcx", 576, 435);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/ok.pcx", 576, 435);
     script.Frames(30);
     view.Rest();
     script.Shot("reloaded.png", [this, &screen](const Surface& shot) {
@@ -187,15 +166,6 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
     EXPECT_EQ(std::string(head.data(), 10), "ZQ5SAVE200");
 }
 
-// The dialog box's picture at its place in the middle of the screen.
-ShotCheck DialogShown(Screen& screen, bool wanted, const std::string& what) {
-    return [&screen, wanted, what](const Surface& shot) {
-        const double shown =
-            PictureShown(shot, screen.Picture("hud/db_bg.pcx"), screen.OX() + 180, screen.OY() + 165, 4);
-        return (shown > 0.5) == wanted ? "" : what + " (the dialog's picture covers " + Percent(shown) + ")";
-    };
-}
-
 // The share of pixels in the rectangle that are yellow (of the text's smoothed edges too): the settings
 // screen draws its chosen options in yellow and the others in white.
 double YellowShare(const Surface& shot, const PixelRect& rect) {
@@ -210,18 +180,24 @@ double YellowShare(const Surface& shot, const PixelRect& rect) {
     return double(yellow) / double(rect._width * rect._height);
 }
 
-// A settings option's button: its design place and its size.
-PixelRect OptionRect(const Screen& screen, int x, int y) {
+// The settings screen's buttons by their labels: their places in the 640x480 design, each 95x20.
+const std::map<std::string, std::pair<int, int>> OPTION_AT = {
+    {"640x480", {180, 200}},        {"1024x768", {370, 200}},      {"Music Enabled", {180, 260}},
+    {"Music Disabled", {275, 260}}, {"Sound Enabled", {180, 280}}, {"Sound Disabled", {275, 280}},
+    {"Apply", {560, 320}}};
+
+PixelRect OptionRect(const Screen& screen, const std::string& label) {
+    const auto [x, y] = OPTION_AT.at(label);
     return {screen.OX() + x, screen.OY() + y, 95, 20};
 }
 
-void ClickRect(PlayScript& script, const PixelRect& rect) {
+void ClickOption(PlayScript& script, const Screen& screen, const std::string& label) {
+    const PixelRect rect = OptionRect(screen, label);
     script.Click(rect._x + rect._width / 2, rect._y + rect._height / 2);
 }
 
 // Whether the chosen options of the settings screen show in yellow and the others do not.
-ShotCheck OptionsChosen(Screen& screen, std::vector<std::pair<std::string, PixelRect>> chosen,
-                        std::vector<std::pair<std::string, PixelRect>> other) {
+ShotCheck OptionsChosen(Screen& screen, std::vector<std::string> chosen, std::vector<std::string> other) {
     return [&screen, chosen, other](const Surface& shot) {
         if (shot.Width() != screen.W() || shot.Height() != screen.H()) {
             return "the screenshot is " + std::to_string(shot.Width()) + "x" + std::to_string(shot.Height());
@@ -231,22 +207,20 @@ ShotCheck OptionsChosen(Screen& screen, std::vector<std::pair<std::string, Pixel
         if (picture < 0.6) {
             return "the settings picture covers only " + Percent(picture) + " of its place";
         }
-        for (const auto& [name, rect] : chosen) {
-            if (YellowShare(shot, rect) < 0.02) {
-                return "\"" + name + "\" is not shown as chosen";
+        for (const std::string& label : chosen) {
+            if (YellowShare(shot, OptionRect(screen, label)) < 0.02) {
+                return "\"" + label + "\" is not shown as chosen";
             }
         }
-        for (const auto& [name, rect] : other) {
-            if (YellowShare(shot, rect) > 0.0) {
-                return "\"" + name + "\" is shown as chosen";
+        for (const std::string& label : other) {
+            if (YellowShare(shot, OptionRect(screen, label)) > 0.0) {
+                return "\"" + label + "\" is shown as chosen";
             }
         }
         return std::string();
     };
 }
 
-// Settings: the player picks 1024x768, turns music and sound off and applies; the interface moves to
-// the middle of the larger screen, mission 2 is played at that size, and the choices are kept.
 // The credits from the main menu and back: the menu comes back without the splash.
 TEST_F(PlayThrough, CreditsAndBackToTheMainMenu) {
     Screen screen(_game, 640, 480);
@@ -260,10 +234,7 @@ TEST_F(PlayThrough, CreditsAndBackToTheMainMenu) {
         return shown > 0.8 ? "" : "the credits cover only " + Percent(shown) + " of the screen";
     });
     script.Step("Back on the credits brings the main menu again");
-    {
-        auto [x, y] = screen.Centre("hud/back.pcx", 13, 420);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/back.pcx", 13, 420);
     script.Move(screen.W() / 2, screen.H() / 2);
     script.Frames(3);
     script.Shot("menuagain.png", [&screen](const Surface& shot) {
@@ -275,6 +246,8 @@ TEST_F(PlayThrough, CreditsAndBackToTheMainMenu) {
     EXPECT_TRUE(script.Verify(_game, "credits"));
 }
 
+// Settings: the player picks 1024x768, turns music and sound off and applies; the interface moves to
+// the middle of the larger screen, mission 2 is played at that size, and the choices are kept.
 TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
     Screen small(_game, 640, 480);
     Screen large(_game, 1024, 768);
@@ -284,38 +257,25 @@ TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
     script.Step("the settings screen is opened from the main menu");
     script.Click(small.OX() + 517, small.OY() + 225);
     script.Frames(3);
-    script.Shot("settings.png", OptionsChosen(small,
-                                              {{"640x480", OptionRect(small, 180, 200)},
-                                               {"Music Enabled", OptionRect(small, 180, 260)},
-                                               {"Sound Enabled", OptionRect(small, 180, 280)}},
-                                              {{"1024x768", OptionRect(small, 370, 200)},
-                                               {"Music Disabled", OptionRect(small, 275, 260)},
-                                               {"Sound Disabled", OptionRect(small, 275, 280)}}));
+    script.Shot("settings.png", OptionsChosen(small, {"640x480", "Music Enabled", "Sound Enabled"},
+                                              {"1024x768", "Music Disabled", "Sound Disabled"}));
 
     script.Step("1024x768, music off and sound off are chosen");
-    ClickRect(script, OptionRect(small, 370, 200));
-    ClickRect(script, OptionRect(small, 275, 260));
-    ClickRect(script, OptionRect(small, 275, 280));
+    for (const char* label : {"1024x768", "Music Disabled", "Sound Disabled"}) {
+        ClickOption(script, small, label);
+    }
     script.Frames(2);
-    script.Shot("chosen.png", OptionsChosen(small,
-                                            {{"1024x768", OptionRect(small, 370, 200)},
-                                             {"Music Disabled", OptionRect(small, 275, 260)},
-                                             {"Sound Disabled", OptionRect(small, 275, 280)}},
-                                            {{"640x480", OptionRect(small, 180, 200)},
-                                             {"Music Enabled", OptionRect(small, 180, 260)},
-                                             {"Sound Enabled", OptionRect(small, 180, 280)}}));
+    script.Shot("chosen.png", OptionsChosen(small, {"1024x768", "Music Disabled", "Sound Disabled"},
+                                            {"640x480", "Music Enabled", "Sound Enabled"}));
 
     script.Step("Apply moves the screen to 1024x768 and keeps the settings open in its middle");
-    ClickRect(script, OptionRect(small, 560, 320));
+    ClickOption(script, small, "Apply");
     script.Move(large.W() / 2, large.H() / 2);
     script.Frames(4);
-    script.Shot("applied.png", OptionsChosen(large,
-                                             {{"1024x768", OptionRect(large, 370, 200)},
-                                              {"Music Disabled", OptionRect(large, 275, 260)}},
-                                             {{"640x480", OptionRect(large, 180, 200)}}));
+    script.Shot("applied.png", OptionsChosen(large, {"1024x768", "Music Disabled"}, {"640x480"}));
 
     script.Step("a second Apply returns to the main menu, centred");
-    ClickRect(script, OptionRect(large, 560, 320));
+    ClickOption(script, large, "Apply");
     script.Frames(4);
     script.Shot("mainmenu1024.png", [&large](const Surface& shot) {
         const double shown = PictureShown(shot, large.Picture("hud/mainmenu.pcx"), large.OX(), large.OY());
@@ -348,20 +308,7 @@ TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
     script.Shot("board1024.png", [](const Surface&) { return std::string(); });
     Catalogue catalogue(script, large, view);
     int32_t chosen = 0;
-    const int pieces = 3;
-    for (int i = 0; i < pieces; ++i) {
-        const TrackClick& click = planner.Clicks()[size_t(i)];
-        if (click._type != chosen) {
-            catalogue.Choose(0, TrackPosition(click._type));
-            chosen = click._type;
-        }
-        view.Face(click._point);
-        std::optional<ScreenPoint> at = view.Aim(click._point);
-        ASSERT_TRUE(at) << "piece " << i << " cannot be clicked from the player's place";
-        script.Click(at->_x, at->_y);
-        script.Frames(3);
-        view.Rest();
-    }
+    ASSERT_TRUE(LayPieces(script, view, catalogue, planner, 0, 3, chosen));
     script.Shot("laid1024.png", [this, &large](const Surface& shot) {
         std::optional<Surface> before = _game.Screenshot("board1024.png");
         if (!before) {
@@ -376,17 +323,11 @@ TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
     script.Step("the layout is saved from the run-time menu in the middle of the large screen");
     script.Key("Escape");
     script.Frames(3);
-    {
-        auto [x, y] = large.Centre("hud/save.pcx", 450, 426);
-        script.Click(x, y);
-    }
+    ClickPicture(script, large, "hud/save.pcx", 450, 426);
     script.Move(large.W() / 2, large.H() / 2);
     script.Frames(10);
     script.Shot("saved1024.png", DialogShown(large, true, "no dialog after the save"));
-    {
-        auto [x, y] = large.Centre("hud/db_ok.pcx", 180 + 90, 165 + 115);
-        script.Click(x, y);
-    }
+    CloseDialog(script, large);
     script.Key("Escape");
     script.Frames(3);
     script.Click(large.OX() + 150, large.OY() + 450);
@@ -412,10 +353,7 @@ void SaveInMissionOne(PlayScript& script, Screen& screen) {
     script.Frames(20);
     script.Key("Escape");
     script.Frames(3);
-    {
-        auto [x, y] = screen.Centre("hud/save.pcx", 450, 426);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/save.pcx", 450, 426);
     script.Move(screen.W() / 2, screen.H() / 2);
     script.Frames(10);
 }
@@ -472,10 +410,7 @@ TEST_F(PlayThrough, ASaveThatCannotBeWrittenShowsNoSuccessAndKeepsTheEarlierSave
     script.Click(screen.OX() + 150, screen.OY() + 450);
     script.Frames(20);
     OpenMission(script, screen, 1);
-    {
-        auto [x, y] = screen.Centre("hud/load.pcx", 518, 5);
-        script.Click(x, y);
-    }
+    ClickPicture(script, screen, "hud/load.pcx", 518, 5);
     script.Frames(3);
     script.Shot("stilllisted.png", [](const Surface& shot) {
         int text = 0;

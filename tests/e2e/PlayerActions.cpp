@@ -8,6 +8,9 @@
 #include "engine/media/Pcx.h"
 #include "object/track/TrackTypes.h"
 
+using media::DecodePcx;
+using media::Surface;
+
 const Surface& Screen::Picture(const std::string& name) {
     auto found = _pictures.find(name);
     if (found != _pictures.end()) {
@@ -188,8 +191,7 @@ void OpenMission(PlayScript& script, Screen& screen, int entry) {
     script.Frames(3);
     script.Step("the level menu steps to mission " + std::to_string(entry));
     for (int i = 0; i < entry; ++i) {
-        auto [x, y] = screen.Centre("hud/missionnext.pcx", 167, 412);
-        script.Click(x, y);
+        ClickPicture(script, screen, "hud/missionnext.pcx", 167, 412);
     }
     script.Frames(2);
     char picture[32];
@@ -202,16 +204,14 @@ void OpenMission(PlayScript& script, Screen& screen, int entry) {
 }
 
 void StartEntry(PlayScript& script, Screen& screen) {
-    auto [x, y] = screen.Centre("hud/start.pcx", 371, 392);
-    script.Click(x, y);
+    ClickPicture(script, screen, "hud/start.pcx", 371, 392);
 }
 
-::testing::AssertionResult LayTrack(PlayScript& script, PlayerView& view, Catalogue& catalogue,
-                                    const LoopPlanner& planner) {
-    int32_t chosen = 0;
-    int laid = 0;
-    for (const TrackClick& click : planner.Clicks()) {
-        script.Step("track piece " + std::to_string(laid + 1) + " is laid");
+::testing::AssertionResult LayPieces(PlayScript& script, PlayerView& view, Catalogue& catalogue,
+                                     const LoopPlanner& planner, size_t first, size_t last, int32_t& chosen) {
+    for (size_t i = first; i < last && i < planner.Clicks().size(); ++i) {
+        const TrackClick& click = planner.Clicks()[i];
+        script.Step("track piece " + std::to_string(i + 1) + " is laid");
         if (click._type != chosen) {
             catalogue.Choose(0, TrackPosition(click._type));
             chosen = click._type;
@@ -220,15 +220,37 @@ void StartEntry(PlayScript& script, Screen& screen) {
         std::optional<ScreenPoint> at = view.Aim(click._point);
         if (!at) {
             return ::testing::AssertionFailure()
-                   << "piece " << laid << " at (" << click._point.x << ", " << click._point.z
+                   << "piece " << i << " at (" << click._point.x << ", " << click._point.z
                    << ") cannot be clicked from the player's place";
         }
         script.Click(at->_x, at->_y);
         script.Frames(3);
         view.Rest();
-        ++laid;
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult LayTrack(PlayScript& script, PlayerView& view, Catalogue& catalogue,
+                                    const LoopPlanner& planner) {
+    int32_t chosen = 0;
+    return LayPieces(script, view, catalogue, planner, 0, planner.Clicks().size(), chosen);
+}
+
+void ClickPicture(PlayScript& script, Screen& screen, const std::string& name, int x, int y) {
+    auto [cx, cy] = screen.Centre(name, x, y);
+    script.Click(cx, cy);
+}
+
+void CloseDialog(PlayScript& script, Screen& screen) {
+    ClickPicture(script, screen, "hud/db_ok.pcx", 180 + 90, 165 + 115);
+}
+
+ShotCheck DialogShown(Screen& screen, bool wanted, const std::string& what) {
+    return [&screen, wanted, what](const Surface& shot) {
+        const double shown =
+            PictureShown(shot, screen.Picture("hud/db_bg.pcx"), screen.OX() + 180, screen.OY() + 165, 4);
+        return (shown > 0.5) == wanted ? "" : what + " (the dialog's picture covers " + Percent(shown) + ")";
+    };
 }
 
 std::string Lines(const std::string& text, int first, int count) {

@@ -38,7 +38,7 @@ public:
     int OY() const { return _height / 2 - 240; }
 
     // The picture of the game's archive folder (empty when it is missing).
-    const Surface& Picture(const std::string& name);
+    const media::Surface& Picture(const std::string& name);
     // The centre of a picture drawn at (x, y) of the 640x480 design.
     std::pair<int, int> Centre(const std::string& name, int x, int y);
 
@@ -46,7 +46,7 @@ private:
     const InstalledGame& _game;
     int _width;
     int _height;
-    std::map<std::string, Surface> _pictures;
+    std::map<std::string, media::Surface> _pictures;
 };
 
 // The view as the client turns it: the test keeps the same angles the client does, frame by frame.
@@ -126,6 +126,13 @@ LoopPlanner::ClickFilter ClientAccepts(const LoopPlanner& planner, const Screen&
 // A track type's place in the catalogue's track list (the reply lists them in id order).
 int TrackPosition(int32_t type);
 
+// Clicks the middle of a picture drawn at (x, y) of the 640x480 design.
+void ClickPicture(PlayScript& script, Screen& screen, const std::string& name, int x, int y);
+// The dialog box's OK button.
+void CloseDialog(PlayScript& script, Screen& screen);
+// Whether the dialog box's picture covers its place (wanted) or not; `what` is the failure.
+ShotCheck DialogShown(Screen& screen, bool wanted, const std::string& what);
+
 // Skips the splash with three clicks and checks that the main menu is up.
 void ReachMainMenu(PlayScript& script, Screen& screen);
 // From the main menu to the level menu's entry `entry` in mission mode.
@@ -133,8 +140,12 @@ void OpenMission(PlayScript& script, Screen& screen, int entry);
 // The level menu's start button.
 void StartEntry(PlayScript& script, Screen& screen);
 
-// Every planned piece laid by a click, the item chosen in the catalogue whenever the type changes,
-// the view turned towards each point first. Fails for a point the player cannot click.
+// The planned pieces [first, last) laid by a click each, the item chosen in the catalogue whenever
+// the type changes (`chosen`: the type chosen so far, 0 for none), the view turned towards each point
+// first. Fails for a point the player cannot click.
+::testing::AssertionResult LayPieces(PlayScript& script, PlayerView& view, Catalogue& catalogue,
+                                     const LoopPlanner& planner, size_t first, size_t last, int32_t& chosen);
+// Every planned piece laid so.
 ::testing::AssertionResult LayTrack(PlayScript& script, PlayerView& view, Catalogue& catalogue,
                                     const LoopPlanner& planner);
 

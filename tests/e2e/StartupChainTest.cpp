@@ -17,6 +17,9 @@
 #include "tests/e2e/InstalledGame.h"
 #include "tests/e2e/PlayScript.h"
 
+using media::DecodePcx;
+using media::Surface;
+
 namespace {
 
 pid_t Spawn(const std::string& command) {

@@ -17,6 +17,8 @@
 #include "tests/e2e/ViewGeometry.h"
 #include "tests/worlds/LoopPlanner.h"
 
+using media::Surface;
+
 namespace {
 
 constexpr int PAGE_KEY = 0x0000FF;
@@ -226,24 +228,10 @@ TEST_F(PlayThrough, TutorialAllTwelvePagesToTheCompletedStamp) {
     script.Frames(55);
     script.Shot("page07.png", pages.Shows(7));
 
-    // Lays the loop's pieces from `from` up to `to` (exclusive), choosing each type in the catalogue.
+    // The tutorial has chosen the 10" straight through the catalogue's page above.
     int32_t chosen = TRACK_STRAIGHT_10;
-    auto lay = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const TrackClick& click = planner.Clicks()[size_t(i)];
-            script.Step("track piece " + std::to_string(i + 1) + " is laid");
-            if (click._type != chosen) {
-                catalogue.Choose(0, TrackPosition(click._type));
-                chosen = click._type;
-            }
-            view.Face(click._point);
-            std::optional<ScreenPoint> at = view.Aim(click._point);
-            ASSERT_TRUE(at) << "piece " << i << " at (" << click._point.x << ", " << click._point.z
-                            << ") cannot be clicked from the player's place";
-            script.Click(at->_x, at->_y);
-            script.Frames(3);
-            view.Rest();
-        }
+    auto lay = [&](size_t from, size_t to) {
+        ASSERT_TRUE(LayPieces(script, view, catalogue, planner, from, to, chosen));
     };
 
     script.Step("the first piece is laid");

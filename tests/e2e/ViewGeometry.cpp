@@ -4,6 +4,8 @@
 
 #include "engine/core/ServerMath.h"
 
+using engine::ServerMath;
+
 namespace {
 
 constexpr float PI = 3.14159265358979f;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace engine {
+
 namespace {
 
 TEST(ByteMessage, EveryFieldTypeRoundTripsInWriteOrder) {
@@ -158,3 +160,5 @@ TEST(ByteMessage, ReleaseDeletesOnlyMessagesMadeForAModule) {
 }
 
 } // namespace
+
+} // namespace engine

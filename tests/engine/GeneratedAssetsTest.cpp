@@ -10,6 +10,8 @@
 #include "engine/core/WorldFile.h"
 #include "tests/support/TempGameFolder.h"
 
+namespace engine {
+
 namespace {
 
 const char* const MODELS[] = {
@@ -168,3 +170,5 @@ TEST(GeneratedAssets, TexturesSoundsAndTheTestWorldAreReadable) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/host/ServerHarness.h"
 #include "tests/support/TempGameFolder.h"
 
+namespace engine {
+
 extern "C" {
 void SetInstanceHandle(void*);
 ClassDefinition** ObjectDLLSetup(int32_t*, ServerInterface*, int32_t*);
@@ -202,3 +204,5 @@ TEST(HarnessWithBuiltData, TheFlatTestWorldStarts) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace engine {
+
 namespace {
 
 TEST(ModelFile, HalfExtentsComeFromDimsOrFromTheVertices) {
@@ -81,3 +83,5 @@ TEST(ModelFile, TriangleAndVertexLimitsAreKeptWithTheLineNamed) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include "tests/support/TempGameFolder.h"
 
+namespace engine {
+
 namespace {
 
 TEST(Resources, NamesMatchWithEitherSeparatorAnyCaseAndRepeatedSeparators) {
@@ -45,3 +47,5 @@ TEST(Resources, ArchivesAreSearchedInOrder) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 namespace {
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
@@ -43,3 +45,5 @@ TEST(ServerMath, PitchAppliesBeforeYaw) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -14,6 +14,8 @@
 #include "engine/sdk/StandardClasses.h"
 #include "tests/support/TempGameFolder.h"
 
+namespace engine {
+
 namespace {
 
 struct Event {
@@ -606,3 +608,5 @@ TEST_F(ServerWorldTest, SoundRequestsAreRecordedWithTheirResult) {
 }
 
 } // namespace
+
+} // namespace engine

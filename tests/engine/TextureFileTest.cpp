@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace engine {
+
 namespace {
 
 TEST(TextureFile, FormatReadsBackTheSamePixels) {
@@ -58,3 +60,5 @@ TEST(TextureFile, MalformedInputIsRefused) {
 }
 
 } // namespace
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace engine {
+
 namespace {
 
 TEST(WorldFile, ReadsTerrainSkyAndObjects) {
@@ -107,3 +109,5 @@ TEST(WorldFile, MalformedInputIsRefusedWithTheLine) {
 }
 
 } // namespace
+
+} // namespace engine

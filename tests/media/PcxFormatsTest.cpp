@@ -10,6 +10,8 @@
 #include "engine/media/Pcx.h"
 #include "tests/support/PpmPicture.h"
 
+namespace media {
+
 namespace {
 
 const std::string Media = std::string(FERROLAN_FIXTURES) + "/media/";
@@ -72,3 +74,5 @@ TEST(PcxFormats, ClaimsBeyondTheDataAndUnreadLayoutsAreRefused) {
 }
 
 } // namespace
+
+} // namespace media

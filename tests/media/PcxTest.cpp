@@ -2,6 +2,8 @@
 
 #include "engine/media/Pcx.h"
 
+namespace media {
+
 namespace {
 
 Surface Checker(int32_t w, int32_t h) {
@@ -93,3 +95,5 @@ TEST(PcxTest, DamagedFilesAreRefusedWithoutReadingPastTheEnd) {
 }
 
 } // namespace
+
+} // namespace media

@@ -2,6 +2,8 @@
 
 #include "engine/media/Surface.h"
 
+namespace media {
+
 namespace {
 
 constexpr uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, MAGENTA = 0xFF00FF, WHITE = 0xFFFFFF;
@@ -138,3 +140,5 @@ TEST(SurfaceTest, FillClipsAndHandlesHugeRects) {
 }
 
 } // namespace
+
+} // namespace media

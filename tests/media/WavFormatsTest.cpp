@@ -10,6 +10,8 @@
 #include "engine/media/Bytes.h"
 #include "engine/media/Wav.h"
 
+namespace media {
+
 namespace {
 
 const std::string Media = std::string(FERROLAN_FIXTURES) + "/media/";
@@ -68,3 +70,5 @@ TEST(WavFormats, RefusedFormatsAreNamed) {
 }
 
 } // namespace
+
+} // namespace media

@@ -2,6 +2,8 @@
 
 #include "engine/media/Wav.h"
 
+namespace media {
+
 namespace {
 
 TEST(WavTest, DecodesFormatsAndRefusesDamage) {
@@ -33,3 +35,5 @@ TEST(WavTest, DecodesFormatsAndRefusesDamage) {
 }
 
 } // namespace
+
+} // namespace media

@@ -93,16 +93,16 @@ TEST(Bitmaps, ReadsPalettedAndTrueColourFiles) {
     EXPECT_EQ(image.pixels,
               (std::vector<uint32_t>{0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF, 0x0000FF, 0x0000FF}));
 
-    media::Picture p(5, 3, 0x102030);
+    launcher_media::Picture p(5, 3, 0x102030);
     p.Fill(0, 0, 1, 1, 0xABCDEF);
-    ASSERT_TRUE(ReadBmp(media::EncodeBmp(p), image));
+    ASSERT_TRUE(ReadBmp(launcher_media::EncodeBmp(p), image));
     EXPECT_EQ(image.width, 5);
     EXPECT_EQ(image.pixels[0], 0xABCDEFu);
     EXPECT_EQ(image.pixels[14], 0x102030u);
 }
 
 TEST(Bitmaps, RefusesDamagedFiles) {
-    auto good = media::EncodeBmp(media::Picture(4, 4, 0));
+    auto good = launcher_media::EncodeBmp(launcher_media::Picture(4, 4, 0));
     struct Case {
         const char* name;
         size_t at;
@@ -130,7 +130,7 @@ TEST(Bitmaps, RefusesDamagedFiles) {
 
 TEST(Bitmaps, LoadImageReadsFilesOnlyAndDeleteFreesThem) {
     TempFolder folder;
-    ASSERT_TRUE(media::WriteBmp(folder / "b.bmp", media::Picture(8, 6, 0x00FF00)));
+    ASSERT_TRUE(launcher_media::WriteBmp(folder / "b.bmp", launcher_media::Picture(8, 6, 0x00FF00)));
     auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "b.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(LoadImageA(nullptr, "none", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
@@ -143,7 +143,7 @@ protected:
     void SetUp() override {
         platform::UseBackend(platform::BackendKind::Headless);
         platform::ResetForTests();
-        media::WriteWave(_folder / "short.wav", media::Tone(440, 100, 22050, 0.5), 22050);
+        launcher_media::WriteWave(_folder / "short.wav", launcher_media::Tone(440, 100, 22050, 0.5), 22050);
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = DefWindowProcA;

@@ -8,6 +8,10 @@
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::Surface;
+
 namespace {
 
 constexpr float QUARTER_PI = 0.78539816f;
@@ -113,3 +117,5 @@ TEST_F(GroundTest, BoardsHaveAWoodenEdgeThatIsNeverPicked) {
 }
 
 } // namespace
+
+} // namespace engine

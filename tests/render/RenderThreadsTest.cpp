@@ -11,6 +11,10 @@
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::Surface;
+
 namespace {
 
 constexpr float QUARTER_PI = 0.78539816f;
@@ -192,3 +196,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param._name); });
 
 } // namespace
+
+} // namespace engine

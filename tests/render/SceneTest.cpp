@@ -8,6 +8,10 @@
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::Surface;
+
 namespace {
 
 constexpr float QUARTER_PI = 0.78539816f;
@@ -489,3 +493,5 @@ TEST_F(SceneTest, BillboardPixelsEachTakeTheirOwnTexelAndDepth) {
         EXPECT_EQ(_screen.Row(60)[x], expected) << "x " << x;
     }
 }
+
+} // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/core/WorldFile.h"
 #include "engine/core/render/Terrain.h"
 
+namespace engine {
+
 namespace {
 
 WorldFile Parse(const std::string& terrain) {
@@ -148,3 +150,5 @@ TEST(TerrainTest, SegmentsFindTheFirstGroundPointAlongThem) {
 }
 
 } // namespace
+
+} // namespace engine

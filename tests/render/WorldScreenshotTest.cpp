@@ -12,6 +12,10 @@
 #include "engine/media/Surface.h"
 #include "tests/support/TempGameFolder.h"
 
+namespace engine {
+
+using media::Surface;
+
 namespace {
 
 constexpr int WIDTH = 320, HEIGHT = 240;
@@ -111,3 +115,5 @@ TEST(WorldScreenshotTest, TheProbeSeesGroundRailsAndTheEngineWhereTheyStand) {
 }
 
 } // namespace
+
+} // namespace engine

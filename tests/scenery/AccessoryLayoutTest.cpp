@@ -4,6 +4,8 @@
 #include "object/scenery/AccessoryLayout.h"
 #include "tests/scenery/SceneryWorld.h"
 
+using engine::SoundRequest;
+
 namespace {
 
 constexpr int32_t BUSH = 2000;  // scale 10

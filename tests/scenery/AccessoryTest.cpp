@@ -8,6 +8,11 @@
 #include "tests/scenery/SceneryWorld.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::Console;
+using engine::EngineObject;
+using engine::Resources;
+using engine::ServerWorld;
+
 namespace {
 
 class AccessoryTest : public SceneryWorld {

@@ -12,6 +12,11 @@
 #include "object/shell/LayoutFile.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::ClientMessage;
+using engine::ObjectView;
+using engine::ServerHarness;
+using engine::ServerMessage;
+
 namespace {
 
 constexpr const char* WORLD = "worlds/layout.dat";

@@ -20,6 +20,11 @@
 #include "object/trains/TrainManager.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ClientMessage;
+using engine::ServerMessage;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@ protected:
         std::filesystem::remove_all(_archive);
         std::filesystem::create_directories(_archive);
         _resources.AddArchive(_archive);
-        _world = std::make_unique<ServerWorld>(&_console, &_resources);
+        _world = std::make_unique<engine::ServerWorld>(&_console, &_resources);
         // The module's own class records, as the engine gets them; this also points the module
         // at the world.
         int32_t version = 0;
@@ -38,7 +38,7 @@ protected:
         GetServerShellFunctions(&create, &destroy);
         create(_world.get());
         std::string error;
-        ASSERT_TRUE(_world->Begin(WorldFile{}, &error)) << error;
+        ASSERT_TRUE(_world->Begin(engine::WorldFile{}, &error)) << error;
     }
 
     void TearDown() override {
@@ -62,8 +62,8 @@ protected:
     Vector3 PositionOf(ObjectHandle object) const { return _world->Find(object)->_position; }
 
     std::filesystem::path _archive;
-    Console _console;
-    Resources _resources;
-    std::unique_ptr<ServerWorld> _world;
+    engine::Console _console;
+    engine::Resources _resources;
+    std::unique_ptr<engine::ServerWorld> _world;
     int32_t _classCount = 0;
 };

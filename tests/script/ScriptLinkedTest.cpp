@@ -5,6 +5,9 @@
 #include "tests/script/ScriptWorld.h"
 #include "tests/support/LinkedObjectModule.h"
 
+using engine::ClientMessage;
+using engine::ServerMessage;
+
 namespace {
 
 class ScriptLinked : public ScriptWorld {};

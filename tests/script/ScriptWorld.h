@@ -52,9 +52,9 @@ inline const char* const SCENE_SCRIPT = R"(<SCRIPT>
 </SCRIPT>
 )";
 
-inline WorldFile FlatWorld() {
-    WorldFile world;
-    world._version = WORLD_FILE_VERSION;
+inline engine::WorldFile FlatWorld() {
+    engine::WorldFile world;
+    world._version = engine::WORLD_FILE_VERSION;
     world._terrain._sizeX = 2;
     world._terrain._sizeZ = 2;
     world._terrain._spacing = 100.0f;
@@ -70,8 +70,8 @@ inline std::string ShippedScript() {
 }
 
 // The text of a catalogue or description reply: u16 length, then the string.
-inline std::string ReplyText(const ServerMessage& message, uint16_t* length = nullptr) {
-    ByteMessage reader = message.Reader();
+inline std::string ReplyText(const engine::ServerMessage& message, uint16_t* length = nullptr) {
+    engine::ByteMessage reader = message.Reader();
     uint16_t n = reader.ReadWord();
     std::vector<char> text(n + 2u, '\0');
     reader.ReadString(text.data(), n + 1u);
@@ -85,22 +85,22 @@ class ScriptWorld : public testing::Test {
 protected:
     // Writes the catalogue (none when empty) and starts a world.
     void Start(const std::string& script) { Start(script, _game.Options()); }
-    void Start(const std::string& script, const HarnessOptions& options) {
+    void Start(const std::string& script, const engine::HarnessOptions& options) {
         if (!script.empty()) {
             _game.Write("scripts/script.txt", script);
         }
-        ModelFile model;
-        model._version = MODEL_FILE_VERSION;
+        engine::ModelFile model;
+        model._version = engine::MODEL_FILE_VERSION;
         model._halfExtents = Vector3(2.0f, 3.0f, 4.0f);
-        _game.Write("Data/Data.rez/models/rock.ltb", FormatModelFile(model));
+        _game.Write("Data/Data.rez/models/rock.ltb", engine::FormatModelFile(model));
         _game.Write("Data/Data.rez/sounds/rock.wav", std::string(WAVE_FILE, 16));
         _game.Write("Data/Data.rez/sounds/broken.wav", "not a wave file");
-        _harness = std::make_unique<ServerHarness>(options);
+        _harness = std::make_unique<engine::ServerHarness>(options);
         ASSERT_TRUE(_harness->StartWorld(FlatWorld())) << _harness->LastError();
         _harness->RunTicks(1);
     }
 
-    std::vector<ServerMessage> Ask(const ClientMessage& message, uint8_t replyId) {
+    std::vector<engine::ServerMessage> Ask(const engine::ClientMessage& message, uint8_t replyId) {
         _harness->TakeMessages();
         EXPECT_TRUE(_harness->Send(message));
         _harness->RunTicks(1);
@@ -113,14 +113,15 @@ protected:
         size_t before = _harness->ObjectsOfClass("CObject").size();
         _harness->TakeSounds();
         _harness->TakeConsoleLines();
-        _harness->Send(ClientMessage(MSG_CREATE_SCRIPT_OBJECT).String(id).Vector(position).Rot(rotation));
+        _harness->Send(
+            engine::ClientMessage(MSG_CREATE_SCRIPT_OBJECT).String(id).Vector(position).Rot(rotation));
         _harness->RunTicks(1);
-        std::vector<ObjectView> objects = _harness->ObjectsOfClass("CObject");
+        std::vector<engine::ObjectView> objects = _harness->ObjectsOfClass("CObject");
         return objects.size() > before ? objects.back()._handle : 0;
     }
 
     // Runs an action on the object as another part of the server would.
-    std::vector<SoundRequest> RunAction(ObjectHandle object, const char* name) {
+    std::vector<engine::SoundRequest> RunAction(ObjectHandle object, const char* name) {
         _harness->TakeSounds();
         EngineMessage* message = _harness->World().CreateMessage();
         message->WriteString(name);
@@ -130,5 +131,5 @@ protected:
     }
 
     TempGameFolder _game;
-    std::unique_ptr<ServerHarness> _harness;
+    std::unique_ptr<engine::ServerHarness> _harness;
 };

@@ -7,6 +7,11 @@
 #include "object/script/CObject.h"
 #include "tests/script/ScriptWorld.h"
 
+using engine::ClientMessage;
+using engine::ObjectView;
+using engine::ServerMessage;
+using engine::SoundRequest;
+
 namespace {
 
 TEST_F(ScriptWorld, ShippedCatalogueAnswersWithEveryToken) {

@@ -9,6 +9,11 @@
 #include "tests/support/LinkedObjectModule.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::ClientMessage;
+using engine::LOCAL_CLIENT;
+using engine::ServerHarness;
+using engine::ServerMessage;
+
 namespace {
 
 class ShellLinkedTest : public testing::Test {

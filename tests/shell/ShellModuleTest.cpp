@@ -15,6 +15,21 @@
 #include "engine/host/ServerModule.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::ByteMessage;
+using engine::ClientMessage;
+using engine::Console;
+using engine::LOCAL_CLIENT;
+using engine::ObjectView;
+using engine::Resources;
+using engine::ServerHarness;
+using engine::ServerMessage;
+using engine::ServerModule;
+using engine::ServerWorld;
+using engine::SoundRequest;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+using engine::WorldProperty;
+
 namespace {
 
 constexpr const char* WORLD = "worlds/shell.dat";

@@ -5,6 +5,9 @@
 #include "common/Messages.h"
 #include "engine/core/ByteMessage.h"
 
+using engine::ByteMessage;
+using engine::EngineObject;
+
 namespace {
 
 constexpr float PIECE_STEP = 50.0f; // a straight piece's length: the next one snaps on

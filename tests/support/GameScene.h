@@ -24,4 +24,4 @@ struct SceneLayout {
 std::vector<ObjectHandle> LayScene(GameSession& session, const SceneLayout& layout);
 
 // Server objects of one class, in creation order.
-std::vector<const EngineObject*> ServerObjectsOfClass(GameSession& session, const char* name);
+std::vector<const engine::EngineObject*> ServerObjectsOfClass(GameSession& session, const char* name);

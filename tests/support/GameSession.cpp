@@ -2,6 +2,12 @@
 
 #include <system_error>
 
+using media::Surface;
+
+using engine::ByteMessage;
+using engine::GameHost;
+using engine::HostOptions;
+
 namespace fs = std::filesystem;
 
 GameSession::GameSession(int width, int height) : _width(width), _height(height) {

@@ -43,10 +43,10 @@ public:
     bool FramesUntilInWorld(int limit = 20);
     long Frame() const { return _frame; }
 
-    GameHost& Host() { return *_host; }
+    engine::GameHost& Host() { return *_host; }
     ClientShellBase* Shell() { return _host->Shell(); }
-    ClientEngine& Client() { return _host->Client(); }
-    ServerWorld& Server() { return _host->Server().World(); }
+    engine::ClientEngine& Client() { return _host->Client(); }
+    engine::ServerWorld& Server() { return _host->Server().World(); }
 
     // Mouse and keys as the player gives them; they reach the module at the next frame.
     void MouseMove(int x, int y) { _host->MouseMove(x, y); }
@@ -57,7 +57,7 @@ public:
 
     const std::vector<SentMessage>& Sent() const { return _sent; }
     // The messages of one id, each ready to be read from its first field.
-    std::vector<ByteMessage> SentOf(uint8_t id) const;
+    std::vector<engine::ByteMessage> SentOf(uint8_t id) const;
     std::vector<uint8_t> SentIds() const;
     void ClearSent() { _sent.clear(); }
 
@@ -70,7 +70,7 @@ public:
 private:
     TempGameFolder _game;
     int _width, _height;
-    std::unique_ptr<GameHost> _host;
+    std::unique_ptr<engine::GameHost> _host;
     std::filesystem::path _previousDirectory;
     std::vector<SentMessage> _sent;
     std::string _error;

@@ -11,6 +11,6 @@ int32_t GetServerShellVersion();
 void GetServerShellFunctions(CreateServerShellFn* create, DeleteServerShellFn* destroy);
 }
 
-inline ServerModuleExports LinkedObjectModule() {
+inline engine::ServerModuleExports LinkedObjectModule() {
     return {SetInstanceHandle, ObjectDLLSetup, GetServerShellVersion, GetServerShellFunctions};
 }

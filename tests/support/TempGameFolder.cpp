@@ -5,6 +5,9 @@
 #include <sstream>
 #include <system_error>
 
+using engine::HarnessOptions;
+using engine::ServerModuleExports;
+
 namespace fs = std::filesystem;
 
 TempGameFolder::TempGameFolder() {

@@ -31,8 +31,8 @@ public:
 
     // Harness options for this folder: the built Object.so (or the linked entry points), this
     // folder's archives first, then the built game's Data.rez (models, sounds, worlds).
-    HarnessOptions Options() const;
-    HarnessOptions Options(const ServerModuleExports& linked) const;
+    engine::HarnessOptions Options() const;
+    engine::HarnessOptions Options(const engine::ServerModuleExports& linked) const;
 
     // The game folder the build lays out, and its Object.so.
     static std::filesystem::path BuiltGameFolder();

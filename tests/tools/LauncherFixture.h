@@ -25,10 +25,11 @@ protected:
     void TearDown() override { platform::ResetForTests(); }
 
     void Picture(const std::string& name, int w, int h, uint32_t colour) {
-        ASSERT_TRUE(media::WriteBmp(_folder / name, media::Picture(w, h, colour)));
+        ASSERT_TRUE(launcher_media::WriteBmp(_folder / name, launcher_media::Picture(w, h, colour)));
     }
     void Wave(const std::string& name) {
-        ASSERT_TRUE(media::WriteWave(_folder / name, media::Tone(500, 40, 22050, 0.3), 22050));
+        ASSERT_TRUE(
+            launcher_media::WriteWave(_folder / name, launcher_media::Tone(500, 40, 22050, 0.3), 22050));
     }
     void Program(const std::string& name) {
         _folder.Write(name, "#!/bin/sh\n");

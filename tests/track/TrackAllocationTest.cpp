@@ -6,6 +6,9 @@
 #include "tests/support/FailingNothrowAllocation.h"
 #include "tests/track/TrackWorld.h"
 
+using engine::ClientMessage;
+using engine::ServerMessage;
+
 namespace {
 
 class TrackAllocation : public TrackWorld {

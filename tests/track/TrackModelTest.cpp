@@ -10,6 +10,9 @@
 #include "object/track/TrackTypes.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::ModelFile;
+using engine::ParseModelFile;
+
 namespace {
 
 ModelFile LoadBuiltModel(const char* name) {

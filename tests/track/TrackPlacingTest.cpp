@@ -12,6 +12,10 @@
 #include "object/track/TrackPiece.h"
 #include "tests/track/TrackWorld.h"
 
+using engine::ByteMessage;
+using engine::ClientMessage;
+using engine::ServerMessage;
+
 namespace {
 
 // What the client sees of one message: its id and its one field (a cash amount or a notice code).

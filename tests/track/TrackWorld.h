@@ -26,7 +26,7 @@ protected:
                   << info._halfExtents.z << '\n';
             _game.Write(std::string("Data/Data.rez/") + info._modelFile, model.str());
         }
-        _harness = std::make_unique<ServerHarness>(_game.Options(LinkedObjectModule()));
+        _harness = std::make_unique<engine::ServerHarness>(_game.Options(LinkedObjectModule()));
         ASSERT_TRUE(_harness->StartWorld("worlds/track.dat")) << _harness->LastError();
         Shell()._trackLayout._pieces.Clear();
         Shell()._trackLayout._soundsOn = 0;
@@ -47,9 +47,9 @@ protected:
         _harness.reset();
     }
 
-    ServerHarness& Harness() { return *_harness; }
+    engine::ServerHarness& Harness() { return *_harness; }
     static ServerShell& Shell() { return g_serverShell; }
 
     TempGameFolder _game;
-    std::unique_ptr<ServerHarness> _harness;
+    std::unique_ptr<engine::ServerHarness> _harness;
 };

@@ -8,6 +8,11 @@
 #include "object/trains/RollingStock.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ClientMessage;
+using engine::ObjectView;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 class NavFlagPassTest : public TrainFixture {

@@ -6,6 +6,8 @@
 #include "object/trains/RollingStock.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ClientMessage;
+
 namespace {
 
 class PurchaseTest : public TrainFixture {

@@ -5,6 +5,8 @@
 #include "object/trains/RollingStock.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ObjectView;
+
 namespace {
 
 struct StockCase {

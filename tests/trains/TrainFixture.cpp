@@ -4,6 +4,12 @@
 #include "tests/support/LinkedObjectModule.h"
 #include "tests/trains/TrackChain.h"
 
+using engine::ServerHarness;
+using engine::ServerMessage;
+using engine::SoundRequest;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 void TrainFixture::SetUp() {
     _harness = std::make_unique<ServerHarness>(_game.Options(LinkedObjectModule()));
     WorldFile world;

@@ -25,7 +25,7 @@ protected:
 
     ServerShell& Shell() { return g_serverShell; }
     TrainManager& Train() { return g_serverShell._trackLayout._trainManager; }
-    ServerHarness& Harness() { return *_harness; }
+    engine::ServerHarness& Harness() { return *_harness; }
 
     // Lays a chain of pieces, each snapped onto end 1 of the one before; the first stands at
     // the origin. With closeLoop the last piece's end 1 is linked to the first piece's end 0.
@@ -37,12 +37,12 @@ protected:
     template <class F> void Call(F&& call) { _harness->World().CallModule(std::forward<F>(call)); }
     // Buys on the piece (null: on an object that is no track piece).
     void Buy(uint32_t id, const TrackPiece* piece);
-    void SendCommand(uint8_t id) { _harness->Send(ClientMessage(id)); }
+    void SendCommand(uint8_t id) { _harness->Send(engine::ClientMessage(id)); }
     void SetCash(float cash);
     void Tick(int count = 1) { _harness->RunTicks(count); }
 
     // What reached the client since the last take of that kind; other messages are kept.
-    std::vector<ServerMessage> TakeMessages(uint8_t id);
+    std::vector<engine::ServerMessage> TakeMessages(uint8_t id);
     std::vector<uint16_t> TakeNotices();
     std::vector<float> TakeCashDeltas();
     std::vector<std::string> TakeSoundFiles();
@@ -50,6 +50,6 @@ protected:
     void DropMessages();
 
     TempGameFolder _game;
-    std::unique_ptr<ServerHarness> _harness;
-    std::vector<ServerMessage> _inbox;
+    std::unique_ptr<engine::ServerHarness> _harness;
+    std::vector<engine::ServerMessage> _inbox;
 };

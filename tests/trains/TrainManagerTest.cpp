@@ -3,6 +3,8 @@
 #include "object/trains/RollingStock.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ClientMessage;
+
 namespace {
 
 class TrainManagerTest : public TrainFixture {

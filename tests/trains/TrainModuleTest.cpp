@@ -12,6 +12,13 @@
 #include "engine/host/ServerHarness.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::ClientMessage;
+using engine::ObjectView;
+using engine::ServerHarness;
+using engine::ServerMessage;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 class TrainModuleTest : public ::testing::Test {

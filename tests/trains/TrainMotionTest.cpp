@@ -5,6 +5,9 @@
 #include "object/trains/RollingStock.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ClientMessage;
+using engine::ObjectView;
+
 namespace {
 
 class TrainMotionTest : public TrainFixture {

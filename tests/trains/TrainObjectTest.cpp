@@ -4,6 +4,9 @@
 #include "object/trains/LTTrainObj.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ByteMessage;
+using engine::ServerMessage;
+
 namespace {
 
 class TrainObjectTest : public TrainFixture {

@@ -7,6 +7,8 @@
 #include "object/track/TrackLayout.h"
 #include "tests/trains/TrainFixture.h"
 
+using engine::ClientMessage;
+
 namespace {
 
 constexpr int SOAK_TICKS = 100000;

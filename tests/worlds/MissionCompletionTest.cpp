@@ -18,6 +18,14 @@
 #include "tests/worlds/LoopPlanner.h"
 #include "tests/worlds/MissionData.h"
 
+using engine::ByteMessage;
+using engine::ClientMessage;
+using engine::ObjectView;
+using engine::ServerHarness;
+using engine::ServerMessage;
+using engine::Terrain;
+using engine::WorldFile;
+
 namespace {
 
 // A train as the player buys it: the engine first, then the cars its coupling rule demands.

@@ -9,6 +9,10 @@
 #include "object/flags/NavFlagFile.h"
 #include "tests/support/TempGameFolder.h"
 
+using engine::ParseWorldFile;
+using engine::Terrain;
+using engine::WorldFile;
+
 LandscapeHeights HeightsOfWorld(const std::string& world) {
     struct Entry {
         const char* _world;

@@ -47,8 +47,9 @@ std::vector<Vector3> ReadMissionFlags(int mission);
 
 // A world file of the built game's Data.rez ("worlds/mission_01.dat"), read and its ground worked
 // out; false with a message.
-bool LoadWorld(const std::string& world, WorldFile* file, Terrain* terrain, std::string* error);
+bool LoadWorld(const std::string& world, engine::WorldFile* file, engine::Terrain* terrain,
+               std::string* error);
 
 // How much the ground's height varies over the cross of four points 2 units either way of (x, z)
 // along x and z, where the client tests whether track can be laid; infinite off the terrain.
-float CrossSpread(const Terrain& terrain, float x, float z);
+float CrossSpread(const engine::Terrain& terrain, float x, float z);

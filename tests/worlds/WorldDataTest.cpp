@@ -12,6 +12,10 @@
 
 #include "tests/worlds/MissionData.h"
 
+using engine::Terrain;
+using engine::TerrainBoard;
+using engine::WorldFile;
+
 namespace {
 
 constexpr float TOO_STEEP = 0.2f;          // the client refuses track where the cross varies this much

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+using media::PIXEL_RGB_MASK;
+using media::Surface;
+
 namespace {
 
 constexpr int WIDTH = 640;
@@ -43,8 +46,8 @@ Canvas Background(const char* subtitle, const std::vector<Button>& buttons) {
     return page;
 }
 
-media::Picture ToPicture(const Surface& surface) {
-    media::Picture picture(surface.Width(), surface.Height(), 0);
+launcher_media::Picture ToPicture(const Surface& surface) {
+    launcher_media::Picture picture(surface.Width(), surface.Height(), 0);
     for (int y = 0; y < surface.Height(); ++y) {
         for (int x = 0; x < surface.Width(); ++x) {
             picture.pixels[size_t(y) * size_t(surface.Width()) + size_t(x)] =
@@ -57,13 +60,13 @@ media::Picture ToPicture(const Surface& surface) {
 bool WritePage(const std::string& dir, const char* background, const char* subtitle,
                const std::vector<Button>& buttons) {
     const Canvas page = Background(subtitle, buttons);
-    bool ok = media::WriteBmp(dir + "/" + background, ToPicture(page.Opaque()));
+    bool ok = launcher_media::WriteBmp(dir + "/" + background, ToPicture(page.Opaque()));
     for (size_t i = 0; i < buttons.size(); ++i) {
         // The highlighted look, over the very piece of background it covers.
         Canvas lit =
             page.Region(BUTTON_X, FIRST_BUTTON_Y + int(i) * BUTTON_STEP, BUTTON_WIDTH, BUTTON_HEIGHT);
         DrawButton(lit, 0, 0, BUTTON_WIDTH, BUTTON_HEIGHT, buttons[i].label, true);
-        ok = media::WriteBmp(dir + "/" + buttons[i].file, ToPicture(lit.Opaque())) && ok;
+        ok = launcher_media::WriteBmp(dir + "/" + buttons[i].file, ToPicture(lit.Opaque())) && ok;
     }
     return ok;
 }
@@ -71,7 +74,7 @@ bool WritePage(const std::string& dir, const char* background, const char* subti
 std::vector<int16_t> Jingle() {
     std::vector<int16_t> out;
     for (double f : {392.0, 523.25, 659.25, 783.99}) {
-        auto note = media::Tone(f, 420, RATE, 0.35);
+        auto note = launcher_media::Tone(f, 420, RATE, 0.35);
         out.insert(out.end(), note.begin(), note.end());
     }
     return out;
@@ -99,9 +102,9 @@ int main(int argc, char** argv) {
     ok = WritePage(dir, "extras_bg.bmp", "Extras",
                    {{"btn_driver.bmp", "Driver Check"}, {"btn_back.bmp", "Back"}}) &&
          ok;
-    ok = media::WriteWave(dir + "/hover.wav", media::Tone(880, 60, RATE, 0.3), RATE) && ok;
-    ok = media::WriteWave(dir + "/click.wav", media::Tone(440, 90, RATE, 0.4), RATE) && ok;
-    ok = media::WriteWave(dir + "/theme.wav", Jingle(), RATE) && ok;
+    ok = launcher_media::WriteWave(dir + "/hover.wav", launcher_media::Tone(880, 60, RATE, 0.3), RATE) && ok;
+    ok = launcher_media::WriteWave(dir + "/click.wav", launcher_media::Tone(440, 90, RATE, 0.4), RATE) && ok;
+    ok = launcher_media::WriteWave(dir + "/theme.wav", Jingle(), RATE) && ok;
     if (!ok) {
         std::fprintf(stderr, "could not write the launcher data into %s\n", dir.c_str());
         return 1;

@@ -8,7 +8,11 @@
 #include "engine/media/Bytes.h"
 #include "engine/media/Wav.h"
 
-namespace media {
+using media::AppendLe16;
+using media::AppendLe32;
+using media::EncodeWav16;
+
+namespace launcher_media {
 
 namespace {
 
@@ -79,4 +83,4 @@ bool WriteWave(const std::string& path, const std::vector<int16_t>& samples, int
     return WriteAll(path, EncodeWav16(samples, 1, uint32_t(rate)));
 }
 
-} // namespace media
+} // namespace launcher_media

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace launcher_media {
 
 struct Picture {
     int width = 0;
@@ -26,4 +26,4 @@ bool WriteBmp(const std::string& path, const Picture& picture);
 std::vector<int16_t> Tone(double frequency, int milliseconds, int rate, double volume);
 bool WriteWave(const std::string& path, const std::vector<int16_t>& samples, int rate);
 
-} // namespace media
+} // namespace launcher_media

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace engine {
+
 std::unique_ptr<AudioOutput> AudioOutput::Open(uint32_t rate, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) {
@@ -40,3 +42,5 @@ void AudioOutput::Queue(const std::vector<int16_t>& samples) {
         SDL_QueueAudio(_device, samples.data(), uint32_t(samples.size() * sizeof(int16_t)));
     }
 }
+
+} // namespace engine

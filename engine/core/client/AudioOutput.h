@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class AudioOutput {
 public:
     // The default device at 16-bit stereo; null with the reason when there is none.
@@ -26,3 +28,5 @@ private:
     uint32_t _device;
     uint32_t _rate;
 };
+
+} // namespace engine

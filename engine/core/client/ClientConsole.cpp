@@ -11,6 +11,10 @@
 #include "engine/core/Console.h"
 #include "engine/media/RegularFile.h"
 
+namespace engine {
+
+using media::ReadRegularFile;
+
 namespace {
 
 const std::pair<const char*, float> DEFAULTS[] = {
@@ -182,3 +186,5 @@ bool ClientConsole::Save(const std::filesystem::path& file) const {
     }
     return true;
 }
+
+} // namespace engine

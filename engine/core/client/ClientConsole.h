@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+namespace engine {
+
 class Console;
 
 constexpr const char* CONSOLE_CONFIG_FILE = "ferrolan.cfg";
@@ -52,3 +54,5 @@ private:
     std::map<std::string, Command> _commands; // by lower-case name
     std::set<std::string> _kept;              // variable names written by Save
 };
+
+} // namespace engine

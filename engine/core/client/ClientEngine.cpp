@@ -8,6 +8,10 @@
 #include "engine/core/ByteMessage.h"
 #include "engine/core/Console.h"
 
+namespace engine {
+
+using media::Surface;
+
 namespace {
 
 // Screen sizes accepted from the console variables; anything else falls back to 640x480.
@@ -383,3 +387,5 @@ LTRESULT ClientEngine::SendToServer(EngineMessage* message, uint8_t id, uint32_t
 float ClientEngine::MessageReadFloat(EngineMessage* message) {
     return message ? message->ReadFloat() : 0.0f;
 }
+
+} // namespace engine

@@ -17,6 +17,10 @@
 #include "engine/core/render/ClientWorld.h"
 #include "engine/sdk/ClientInterface.h"
 
+namespace engine {
+
+using media::ResourceReader;
+
 class Console;
 
 // What the client asked for since the host last looked.
@@ -172,3 +176,5 @@ private:
     bool _shutdownLatched = false;
     void* _window = nullptr;
 };
+
+} // namespace engine

@@ -9,7 +9,13 @@
 #include "engine/core/render/WorldMirror.h"
 #include "engine/sdk/Types.h"
 
+namespace media {
 class Surface;
+} // namespace media
+
+namespace engine {
+
+using media::Surface;
 struct WorldFile;
 
 class ClientLink {
@@ -35,3 +41,5 @@ public:
 protected:
     virtual ~ClientLink() = default;
 };
+
+} // namespace engine

@@ -7,6 +7,10 @@
 #include "engine/core/TextTokens.h"
 #include "engine/media/RegularFile.h"
 
+namespace engine {
+
+using media::ReadRegularFile;
+
 namespace {
 
 struct NamedKey {
@@ -154,3 +158,5 @@ std::vector<int32_t> CommandBindings::Update() {
     _on = std::move(on);
     return switchedOn;
 }
+
+} // namespace engine

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class CommandBindings {
 public:
     CommandBindings(); // the defaults
@@ -52,3 +54,5 @@ private:
     std::set<uint32_t> _tapped; // pressed since the last update
     std::set<int32_t> _on;
 };
+
+} // namespace engine

@@ -9,6 +9,10 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+namespace engine {
+
+using media::BlendPixel;
+
 namespace {
 
 // Face files by style, best first. FERROLAN_FONT_DIR may name a folder that holds the same files.
@@ -184,3 +188,5 @@ SizedFont* FontCache::Get(const std::string& face, int32_t width, int32_t height
     _sized.emplace(key, std::move(sized));
     return result;
 }
+
+} // namespace engine

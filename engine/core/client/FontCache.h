@@ -17,6 +17,10 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
+namespace engine {
+
+using media::Surface;
+
 // One rendered glyph: 8-bit coverage, placed relative to the pen on the baseline.
 struct Glyph {
     int32_t _advance = 0; // whole pixels
@@ -76,3 +80,5 @@ private:
     std::array<FT_FaceRec_*, 4> _faces = {};
     std::map<std::tuple<int, int32_t, int32_t>, std::unique_ptr<SizedFont>> _sized;
 };
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 namespace {
 constexpr double START_TIME = 1.0;
 }
@@ -22,3 +24,5 @@ double FrameClock::BeginFrame() {
     _started = true;
     return _elapsed;
 }
+
+} // namespace engine

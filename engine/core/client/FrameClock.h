@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+namespace engine {
+
 class FrameClock {
 public:
     // step: the virtual frame time in seconds; nothing = real time.
@@ -24,3 +26,5 @@ private:
     double _elapsed = 0.0;
     bool _started = false;
 };
+
+} // namespace engine

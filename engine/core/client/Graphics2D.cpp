@@ -5,6 +5,11 @@
 
 #include "engine/media/Pcx.h"
 
+namespace engine {
+
+using media::DecodePcx;
+using media::PackPixel;
+
 uint8_t ColourComponent(float value) {
     if (!(value > 0.0f)) {
         return 0;
@@ -237,3 +242,5 @@ LTRESULT Graphics2D::DrawString(SurfaceHandle dst, FontHandle font, StringHandle
     }
     return LT_OK;
 }
+
+} // namespace engine

@@ -15,6 +15,12 @@
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
+using media::ProblemSink;
+using media::ResourceReader;
+using media::Surface;
+
 // Rounds a 0-1 component to 8 bits after clamping (NaN counts as 0).
 uint8_t ColourComponent(float value);
 
@@ -86,3 +92,5 @@ private:
     bool _fontsReported = false;
     std::set<std::string> _reportedImages; // each missing picture is reported once
 };
+
+} // namespace engine

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace engine {
+
 template <typename T> class HandleTable {
 public:
     uint32_t Add(T value) {
@@ -31,3 +33,5 @@ private:
     std::unordered_map<uint32_t, T> _values;
     uint32_t _last = 0;
 };
+
+} // namespace engine

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+namespace engine {
+
+using media::DecodeWav;
+
 Mixer::Mixer(ResourceReader reader, ProblemSink problems, uint32_t outputRate)
     : _reader(std::move(reader)), _problems(std::move(problems)), _outputRate(std::max(outputRate, 1000u)) {
 }
@@ -152,3 +156,5 @@ const std::vector<int16_t>& Mixer::MixSeconds(double seconds) {
     Mix(_block.data(), frames);
     return _block;
 }
+
+} // namespace engine

@@ -16,6 +16,12 @@
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/ServerInterface.h"
 
+namespace engine {
+
+using media::ProblemSink;
+using media::ResourceReader;
+using media::WavClip;
+
 constexpr uint32_t MIXER_DEFAULT_VOICES = 32;
 
 class Mixer final : public SoundInterface {
@@ -67,3 +73,5 @@ private:
     std::vector<int32_t> _accumulator;
     std::vector<int16_t> _block;
 };
+
+} // namespace engine

@@ -5,10 +5,17 @@
 
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::PackPixel;
+
 namespace {
 
 constexpr uint16_t ANY_TYPE = 0xFFFF;
 constexpr int TERRAIN_BLOCK_CELLS = 16;
+// The terrain's set-up is cut into this many jobs (a fixed number, so the order of its draws does
+// not depend on the thread count).
+constexpr int32_t TERRAIN_JOBS = 4;
 constexpr float MIN_PIXEL_RADIUS = 0.5f;
 constexpr float AMBIENT = 0.4f;
 constexpr float DIFFUSE = 0.6f;
@@ -614,11 +621,13 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
     }
     view._far = _farZ;
     _pool.SetThreads(_renderThreads);
-    // The set-up runs as jobs: the terrain, then the objects in runs of consecutive ones, each into
-    // its own list; the particles follow in the last list.
+    // The set-up runs as jobs, each into its own list: the terrain in a few parts, the objects in
+    // runs of consecutive ones, then the particles. The lists are rasterised in that order, which
+    // does not depend on the thread count.
     const int32_t threads = _pool.Threads();
     const int32_t objectJobs = threads > 1 ? threads * 2 : 1;
-    if (!_renderer.BeginFrame(screen, view, _sky, objectJobs + 2, &_pool)) {
+    const int32_t particleJob = TERRAIN_JOBS + objectJobs;
+    if (!_renderer.BeginFrame(screen, view, _sky, particleJob + 1, &_pool)) {
         return LT_OK; // nothing of the rectangle is on the screen
     }
     // A camera placed nowhere (not-a-number) shows the sky only.
@@ -633,20 +642,25 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
             _objectDraws.push_back({&object, ObjectTint(object)});
         }
     }
-    _scratch.resize(size_t(objectJobs) + 1);
+    _scratch.resize(size_t(objectJobs));
+    _terrainScratch.resize(size_t(TERRAIN_JOBS));
     const size_t objects = _objectDraws.size();
-    _pool.Run(objectJobs + 1, [&](int32_t job) {
-        if (job == 0) {
-            DrawTerrain(_renderer.List(0), _scratch[0]);
+    _pool.Run(particleJob + 1, [&](int32_t job) {
+        if (job < TERRAIN_JOBS) {
+            DrawTerrain(job, TERRAIN_JOBS, _renderer.List(job), _terrainScratch[size_t(job)]);
             return;
         }
-        const size_t first = objects * size_t(job - 1) / size_t(objectJobs);
-        const size_t last = objects * size_t(job) / size_t(objectJobs);
+        if (job == particleJob) {
+            DrawParticles(_renderer.List(job));
+            return;
+        }
+        const int32_t run = job - TERRAIN_JOBS;
+        const size_t first = objects * size_t(run) / size_t(objectJobs);
+        const size_t last = objects * size_t(run + 1) / size_t(objectJobs);
         for (size_t k = first; k < last; ++k) {
-            DrawObject(_objectDraws[k], _renderer.List(job), _scratch[size_t(job)]);
+            DrawObject(_objectDraws[k], _renderer.List(job), _scratch[size_t(run)]);
         }
     });
-    DrawParticles(_renderer.List(objectJobs + 1));
     _renderer.Finish();
     return LT_OK;
 }
@@ -664,45 +678,17 @@ void ClientWorld::Scratch::Grow(size_t count) {
     }
 }
 
-void ClientWorld::DrawTerrain(RenderList& list, Scratch& scratch) {
+void ClientWorld::DrawTerrain(int32_t part, int32_t parts, RenderList& list, TerrainScratch& scratch) const {
     if (_terrain.Empty()) {
         return;
     }
-    const int sx = _terrain.SizeX();
-    // Only the points of blocks in view are moved into camera space and projected, once each.
-    scratch.Grow(_terrainColours.size());
-    _terrainDone.assign(_terrainColours.size(), 0);
-    auto prepare = [&](int i, int j) {
-        const size_t at = size_t(j) * size_t(sx) + size_t(i);
-        if (_terrainDone[at]) {
-            return at;
+    for (size_t k = size_t(part); k < _blocks.size(); k += size_t(parts)) {
+        if (_renderer.SphereVisible(_blocks[k]._centre, _blocks[k]._radius)) {
+            DrawTerrainBlock(_blocks[k], list, scratch);
         }
-        _terrainDone[at] = 1;
-        ViewVertex& v = scratch._view[at];
-        v._p = _renderer.ToView(_terrain.Point(i, j));
-        const uint32_t colour = _terrainColours[at];
-        v._r = float((colour >> 16) & 0xFF);
-        v._g = float((colour >> 8) & 0xFF);
-        v._b = float(colour & 0xFF);
-        scratch._screen[at] = _renderer.ProjectOne(v);
-        return at;
-    };
-    const ViewVertex* view = scratch._view.data();
-    const Renderer::ScreenVertex* screen = scratch._screen.data();
-    for (const TerrainBlock& block : _blocks) {
-        if (!_renderer.SphereVisible(block._centre, block._radius)) {
-            continue;
-        }
-        for (int j = block._j0; j < block._j1; ++j) {
-            for (int i = block._i0; i < block._i1; ++i) {
-                const size_t p00 = prepare(i, j), p10 = prepare(i + 1, j), p01 = prepare(i, j + 1),
-                             p11 = prepare(i + 1, j + 1);
-                _renderer.MeshTriangle(list, view[p00], view[p10], view[p11], screen[p00], screen[p10],
-                                       screen[p11], nullptr, 1.0f);
-                _renderer.MeshTriangle(list, view[p00], view[p11], view[p01], screen[p00], screen[p11],
-                                       screen[p01], nullptr, 1.0f);
-            }
-        }
+    }
+    if (part != parts - 1) {
+        return;
     }
     for (const EdgeTriangle& t : _boardEdges) {
         ViewVertex v[3];
@@ -710,6 +696,59 @@ void ClientWorld::DrawTerrain(RenderList& list, Scratch& scratch) {
             v[k] = {_renderer.ToView(t._corners[k]), t._colour.x, t._colour.y, t._colour.z};
         }
         _renderer.Triangle(list, v[0], v[1], v[2], 1.0f, true);
+    }
+}
+
+// The block's points are moved into camera space and projected once each; a cell that reaches no
+// pixel centre (most far cells, flattened to slivers between two rows) is dropped before its
+// triangles are set up.
+void ClientWorld::DrawTerrainBlock(const TerrainBlock& block, RenderList& list,
+                                   TerrainScratch& scratch) const {
+    const int sx = _terrain.SizeX();
+    const int width = block._i1 - block._i0 + 1, height = block._j1 - block._j0 + 1;
+    const size_t count = size_t(width) * size_t(height);
+    if (scratch._view.size() < count) {
+        scratch._view.resize(count);
+        scratch._screen.resize(count);
+        scratch._column.resize(count);
+        scratch._row.resize(count);
+    }
+    ViewVertex* view = scratch._view.data();
+    Renderer::ScreenVertex* screen = scratch._screen.data();
+    int32_t* column = scratch._column.data();
+    int32_t* row = scratch._row.data();
+    size_t at = 0;
+    for (int j = block._j0; j <= block._j1; ++j) {
+        const uint32_t* colours = _terrainColours.data() + size_t(j) * size_t(sx);
+        for (int i = block._i0; i <= block._i1; ++i, ++at) {
+            ViewVertex& v = view[at];
+            v._p = _renderer.ToView(_terrain.Point(i, j));
+            const uint32_t colour = colours[i];
+            v._r = float((colour >> 16) & 0xFF);
+            v._g = float((colour >> 8) & 0xFF);
+            v._b = float(colour & 0xFF);
+            screen[at] = _renderer.ProjectOne(v);
+            column[at] = Renderer::FirstCentre(screen[at]._x);
+            row[at] = Renderer::FirstCentre(screen[at]._y);
+        }
+    }
+    for (int j = 0; j + 1 < height; ++j) {
+        for (int i = 0; i + 1 < width; ++i) {
+            const size_t p00 = size_t(j) * size_t(width) + size_t(i), p10 = p00 + 1,
+                         p01 = p00 + size_t(width), p11 = p01 + 1;
+            if (screen[p00]._inDepth && screen[p10]._inDepth && screen[p01]._inDepth &&
+                screen[p11]._inDepth &&
+                _renderer.NoCentres(std::min({column[p00], column[p10], column[p01], column[p11]}),
+                                    std::max({column[p00], column[p10], column[p01], column[p11]}),
+                                    std::min({row[p00], row[p10], row[p01], row[p11]}),
+                                    std::max({row[p00], row[p10], row[p01], row[p11]}))) {
+                continue;
+            }
+            _renderer.MeshTriangle(list, view[p00], view[p10], view[p11], screen[p00], screen[p10],
+                                   screen[p11], nullptr, 1.0f);
+            _renderer.MeshTriangle(list, view[p00], view[p11], view[p01], screen[p00], screen[p11],
+                                   screen[p01], nullptr, 1.0f);
+        }
     }
 }
 
@@ -741,6 +780,9 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     const RenderModel* model = o._model;
     const Vector3 tint = draw._tint;
     const float alpha = o._state._colour[3];
+    if (!(alpha > 0.0f)) {
+        return; // wholly transparent: nothing to draw
+    }
     // Model space to camera space: the object's turned and scaled axes seen by the camera.
     const RenderView& view = _renderer.View();
     Vector3 axes[3];
@@ -766,11 +808,20 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     for (const RenderTriangle& t : model->_triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
+        const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
+        const bool inDepth = sa._inDepth && sb._inDepth && sc._inDepth;
+        // Back faces and triangles between pixel centres are dropped before they are lit.
+        if (inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
+            continue;
+        }
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
         const float k = Lighting(t._normal, localLight) * 255.0f;
         const Vector3 colour{base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k};
-        _renderer.MeshTriangle(list, camera[ia], camera[ib], camera[ic], screen[ia], screen[ib], screen[ic],
-                               &colour, alpha);
+        if (inDepth) {
+            _renderer.FlatTriangle(list, sa, sb, sc, colour, alpha);
+        } else {
+            _renderer.MeshTriangle(list, camera[ia], camera[ib], camera[ic], sa, sb, sc, &colour, alpha);
+        }
     }
 }
 
@@ -799,3 +850,5 @@ void ClientWorld::DrawParticles(RenderList& list) {
                             item._particle->_alpha, item._texture);
     }
 }
+
+} // namespace engine

@@ -26,7 +26,15 @@
 #include "engine/sdk/ClientRecords.h"
 #include "engine/sdk/Records.h"
 
+namespace media {
 class Surface;
+} // namespace media
+
+namespace engine {
+
+using media::ProblemSink;
+using media::ResourceReader;
+using media::Surface;
 
 // The far plane when FarZ is not set.
 constexpr float DEFAULT_FAR_Z = 10000.0f;
@@ -163,7 +171,17 @@ private:
         const SceneObject* _object;
         Vector3 _tint; // 0-1
     };
-    void DrawTerrain(RenderList& list, Scratch& scratch);
+    // The points of the terrain block a set-up job is drawing: in camera space, on the screen, and
+    // the first pixel centre at or after each (column, row), for quick tests of empty cells.
+    struct TerrainScratch {
+        std::vector<ViewVertex> _view;
+        std::vector<Renderer::ScreenVertex> _screen;
+        std::vector<int32_t> _column, _row;
+    };
+    // The terrain's part `part` of `parts`: every parts-th block in view from block `part` on, and
+    // the boards' edges with the last part.
+    void DrawTerrain(int32_t part, int32_t parts, RenderList& list, TerrainScratch& scratch) const;
+    void DrawTerrainBlock(const TerrainBlock& block, RenderList& list, TerrainScratch& scratch) const;
     bool ObjectInView(const SceneObject& object) const;
     Vector3 ObjectTint(const SceneObject& object);
     void DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& scratch) const;
@@ -201,7 +219,9 @@ private:
     Renderer _renderer;
     WorkerPool _pool;
     int32_t _renderThreads = 0;
-    std::vector<Scratch> _scratch;     // one per set-up job
-    std::vector<uint8_t> _terrainDone; // which terrain points the terrain's scratch holds this frame
+    std::vector<Scratch> _scratch;               // one per object job
+    std::vector<TerrainScratch> _terrainScratch; // one per terrain job
     std::vector<ObjectDraw> _objectDraws;
 };
+
+} // namespace engine

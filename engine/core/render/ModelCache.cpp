@@ -6,6 +6,8 @@
 #include "engine/core/ModelFile.h"
 #include "engine/core/Resources.h"
 
+namespace engine {
+
 void ModelCache::SetReader(ResourceReader reader, ProblemSink problems) {
     _reader = std::move(reader);
     _problems = std::move(problems);
@@ -106,3 +108,5 @@ const RenderTexture* ModelCache::Texture(const std::string& name) {
     }
     return slot.get();
 }
+
+} // namespace engine

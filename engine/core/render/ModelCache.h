@@ -14,6 +14,11 @@
 #include "engine/media/ResourceReader.h"
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
+using media::ProblemSink;
+using media::ResourceReader;
+
 struct RenderTriangle {
     std::array<uint32_t, 3> _vertices{};
     Vector3 _colour; // 0-1
@@ -49,3 +54,5 @@ private:
     std::unordered_map<std::string, std::unique_ptr<RenderModel>> _models;
     std::unordered_map<std::string, std::unique_ptr<RenderTexture>> _textures;
 };
+
+} // namespace engine

@@ -9,6 +9,11 @@
 #include <emmintrin.h>
 #endif
 
+namespace engine {
+
+using media::BlendFour;
+using media::BlendPixel;
+
 namespace {
 
 // The first whole number at or above v, kept within the screen's reach (std::ceil is a library
@@ -373,6 +378,10 @@ void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, B
     }
 }
 
+int32_t Renderer::FirstCentre(float v) {
+    return Ceil(v - 0.5f);
+}
+
 Vector3 Renderer::ToView(const Vector3& world) const {
     const Vector3 d = world - _view._position;
     return {d.Dot(_view._right), d.Dot(_view._up), d.Dot(_view._forward)};
@@ -406,8 +415,18 @@ Renderer::ScreenVertex Renderer::ProjectOne(const ViewVertex& v) const {
 }
 
 void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const {
+    // ProjectOne written out, so the loop has no calls in it: a model's vertices pass here.
+    const float near = _view._near, far = _view._far;
+    const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
     for (size_t k = 0; k < count; ++k) {
-        out[k] = ProjectOne(vertices[k]);
+        const ViewVertex& v = vertices[k];
+        if (v._p.z >= near && v._p.z <= far) {
+            const float w = 1.0f / v._p.z;
+            out[k] = {
+                centreX + v._p.x * scaleX * w, centreY - v._p.y * scaleY * w, w, v._r, v._g, v._b, true};
+        } else {
+            out[k] = ScreenVertex();
+        }
     }
 }
 
@@ -459,6 +478,15 @@ void Renderer::MeshTriangle(RenderList& list, const ViewVertex& a, const ViewVer
     ta._r = tb._r = tc._r = colour->x;
     ta._g = tb._g = tc._g = colour->y;
     ta._b = tb._b = tc._b = colour->z;
+    Fill(list, ta, tb, tc, alpha);
+}
+
+void Renderer::FlatTriangle(RenderList& list, const ScreenVertex& a, const ScreenVertex& b,
+                            const ScreenVertex& c, const Vector3& colour, float alpha) const {
+    ScreenVertex ta = a, tb = b, tc = c;
+    ta._r = tb._r = tc._r = colour.x;
+    ta._g = tb._g = tc._g = colour.y;
+    ta._b = tb._b = tc._b = colour.z;
     Fill(list, ta, tb, tc, alpha);
 }
 
@@ -744,3 +772,5 @@ const TextureFile& Renderer::SoftDisc() {
     }();
     return disc;
 }
+
+} // namespace engine

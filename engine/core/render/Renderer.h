@@ -22,6 +22,10 @@
 #include "engine/media/Surface.h"
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
+using media::Surface;
+
 // Where the camera stands and what it sees, in world units and screen pixels.
 struct RenderView {
     Vector3 _position;
@@ -101,7 +105,7 @@ private:
 
 class Renderer {
 public:
-    using ScreenVertex = ::ScreenVertex;
+    using ScreenVertex = engine::ScreenVertex;
 
     // Starts drawing a view into the screen: clips the rectangle to the screen, fills it with
     // the sky colour (0-1) and clears its depth. False when nothing of it is on the screen.
@@ -137,6 +141,14 @@ public:
         return radius * std::max(_scaleX, _scaleY) / p.z;
     }
     const RenderView& View() const { return _view; }
+    // The first pixel centre at or after a screen coordinate. A triangle covers the centres from
+    // the least of its corners' values up to (not including) the greatest, in columns and in rows:
+    // a mesh can drop a cell whose range is empty before setting up its triangles.
+    static int32_t FirstCentre(float v);
+    // Whether pixel-centre columns [c0, c1) and rows [r0, r1) hold no centre of the rectangle.
+    bool NoCentres(int32_t c0, int32_t c1, int32_t r0, int32_t r1) const {
+        return std::max(c0, _x0) >= std::min(c1, _x1) || std::max(r0, _y0) >= std::min(r1, _y1);
+    }
 
     // What the last view cost: triangles that covered a pixel centre, their pixels, billboard pixels.
     int64_t TrianglesDrawn() const { return _drawn; }
@@ -153,6 +165,21 @@ public:
     void MeshTriangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
                       const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc,
                       const Vector3* colour, float alpha) const;
+    // Whether a mesh triangle whose vertices are all _inDepth faces the camera and has a pixel
+    // centre of the rectangle inside its box: one that fails draws nothing, so its colour need not
+    // be worked out. Most triangles of a distant model fail one of the two.
+    bool FacesAndMayCover(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
+        if ((b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y) >= 0.0f) {
+            return false;
+        }
+        const float xLow = std::min({a._x, b._x, c._x}), xHigh = std::max({a._x, b._x, c._x});
+        const float yLow = std::min({a._y, b._y, c._y}), yHigh = std::max({a._y, b._y, c._y});
+        return std::max(PixelCeil(xLow - 0.5f), _x0) < std::min(PixelCeil(xHigh - 0.5f), _x1) &&
+               std::max(PixelCeil(yLow - 0.5f), _y0) < std::min(PixelCeil(yHigh - 0.5f), _y1);
+    }
+    // Records a triangle that passed FacesAndMayCover in one colour (0-255).
+    void FlatTriangle(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                      const Vector3& colour, float alpha) const;
 
 private:
     struct BillboardTexel {
@@ -165,6 +192,13 @@ private:
         int64_t _filledPixels = 0, _billboardPixels = 0;
     };
 
+    // The first whole number at or above v, as the fill rounds pixel edges (not a number counts
+    // as far off the screen).
+    static int32_t PixelCeil(float v) {
+        v = v < 1e8f ? (v > -1e8f ? v : -1e8f) : (v == v ? 1e8f : -1e8f);
+        const int32_t i = int32_t(v);
+        return i + (float(i) < v ? 1 : 0);
+    }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
     void Clear(int32_t yStart, int32_t yEnd);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
@@ -193,3 +227,5 @@ private:
     int64_t _billboardPixels = 0;
     int64_t _filledPixels = 0;
 };
+
+} // namespace engine

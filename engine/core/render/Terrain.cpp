@@ -6,6 +6,8 @@
 
 #include "engine/core/TextTokens.h"
 
+namespace engine {
+
 namespace {
 
 constexpr int HILL_LAYERS = 4;
@@ -239,3 +241,5 @@ bool Terrain::Intersect(const Vector3& from, const Vector3& to, float* t, int32_
         }
     }
 }
+
+} // namespace engine

@@ -12,6 +12,8 @@
 #include "engine/core/WorldFile.h"
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
 class Terrain {
 public:
     // False with a message for an unknown generator or parameter; the terrain is then empty.
@@ -58,3 +60,5 @@ private:
     std::vector<uint8_t> _onBoard;
     std::vector<TerrainBoard> _boards;
 };
+
+} // namespace engine

@@ -2,11 +2,25 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace engine {
+
 WorkerPool::~WorkerPool() {
     Stop();
 }
 
+// The cores this process may run on: more threads than that only wait for each other.
 int32_t WorkerPool::Cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+        return int32_t(CPU_COUNT(&set));
+    }
+#endif
     return std::max(int32_t(std::thread::hardware_concurrency()), 1);
 }
 
@@ -81,3 +95,5 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& job) {
     _job = nullptr;
     _count = 0;
 }
+
+} // namespace engine

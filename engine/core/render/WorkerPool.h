@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace engine {
+
 class WorkerPool {
 public:
     WorkerPool() = default;
@@ -39,3 +41,5 @@ private:
     uint64_t _generation = 0;
     bool _stopping = false;
 };
+
+} // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/sdk/Types.h"
 
+namespace engine {
+
 struct MirrorObject {
     ObjectHandle _handle = 0;
     uint32_t _flags = 0;
@@ -19,3 +21,5 @@ struct MirrorObject {
     std::string _modelFile;
     std::string _skin; // the first skin, "" for none
 };
+
+} // namespace engine

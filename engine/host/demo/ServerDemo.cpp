@@ -12,6 +12,14 @@
 #include "common/Messages.h"
 #include "engine/host/ServerHarness.h"
 
+using engine::ByteMessage;
+using engine::ClientMessage;
+using engine::HarnessOptions;
+using engine::ObjectView;
+using engine::ServerHarness;
+using engine::ServerMessage;
+using engine::SoundRequest;
+
 namespace {
 
 std::string ReadText(ByteMessage& reader) {

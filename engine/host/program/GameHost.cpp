@@ -14,6 +14,8 @@
 #include "engine/media/RegularFile.h"
 #include "platform/platform.h"
 
+namespace engine {
+
 namespace {
 
 constexpr const char* WINDOW_CLASS = "LTFerrolanHost";
@@ -543,3 +545,5 @@ bool GameHost::Screenshot(const std::string& file, std::string* error) {
 void GameHost::Quit() {
     _quit = true;
 }
+
+} // namespace engine

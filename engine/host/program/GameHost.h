@@ -30,6 +30,10 @@
 #include "engine/host/program/InputScript.h"
 #include "platform/win32.h"
 
+namespace engine {
+
+using media::Surface;
+
 // Headless frames take this long on the virtual clock: two server ticks each.
 constexpr double HEADLESS_FRAME_SECONDS = 0.02;
 // A window's frame rate is held to this.
@@ -127,3 +131,5 @@ private:
     std::vector<SoundHandle> _worldSounds; // sounds the server started, stopped with its world
     MessageTap _tap;
 };
+
+} // namespace engine

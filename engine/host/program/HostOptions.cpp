@@ -2,6 +2,8 @@
 
 #include "engine/core/TextTokens.h"
 
+namespace engine {
+
 namespace {
 
 bool ParseNumber(const std::string& text, long low, long high, long* value) {
@@ -92,3 +94,5 @@ bool ParseHostOptions(const std::vector<std::string>& arguments, HostOptions* op
     }
     return true;
 }
+
+} // namespace engine

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 struct HostOptions {
     std::vector<std::string> _archives;
     std::string _windowTitle = "LTFerrolan";
@@ -32,3 +34,5 @@ std::vector<std::string> EnvironmentOptionWords(const char* value);
 
 // The usage text printed with a command-line error.
 const char* HostUsage();
+
+} // namespace engine

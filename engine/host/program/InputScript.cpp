@@ -9,6 +9,10 @@
 #include "engine/core/client/CommandBindings.h"
 #include "engine/media/RegularFile.h"
 
+namespace engine {
+
+using media::ReadRegularFile;
+
 namespace {
 
 bool Integer(const std::string& text, long low, long high, long* out) {
@@ -228,3 +232,5 @@ bool InputScript::RunFrame(ScriptTarget& target, std::string* error) {
     }
     return true;
 }
+
+} // namespace engine

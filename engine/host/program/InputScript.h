@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 enum class ScriptAction {
     Wait,
     WaitSeconds,
@@ -82,3 +84,5 @@ private:
     long _waitFrames = 0;
     double _waitUntil = -1.0;
 };
+
+} // namespace engine

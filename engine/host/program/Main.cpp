@@ -7,6 +7,12 @@
 #include "engine/host/program/GameHost.h"
 #include "engine/host/program/HostOptions.h"
 
+using engine::EnvironmentOptionWords;
+using engine::GameHost;
+using engine::HostOptions;
+using engine::HostUsage;
+using engine::ParseHostOptions;
+
 int main(int argc, char** argv) {
     HostOptions options;
     std::string error;

@@ -7,6 +7,10 @@
 
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::PackPixel;
+
 bool WritePng(const Surface& surface, const std::string& file, std::string* error) {
     if (surface.Width() <= 0 || surface.Height() <= 0) {
         *error = "nothing has been shown yet";
@@ -71,3 +75,5 @@ bool ReadPng(const std::string& file, Surface* surface, std::string* error) {
     }
     return true;
 }
+
+} // namespace engine

@@ -105,9 +105,9 @@ TEST(LauncherScreen, OpensCentredAtItsSizeShowingItsBackground) {
         shown = Grab(x, shot) &&
                 shot.At(left + 1 + 320, top + 1 + 60) == background.pixels[size_t(60) * 640 + 320];
     }
-    media::Picture picture(shot.width, shot.height, 0);
+    launcher_media::Picture picture(shot.width, shot.height, 0);
     picture.pixels = shot.pixels;
-    media::WriteBmp(Game + "/../launcher_screen.bmp", picture);
+    launcher_media::WriteBmp(Game + "/../launcher_screen.bmp", picture);
     // A real pointer move over the Play button (220, 225, 200 x 45) lights it.
     platform::detail::Image play;
     ASSERT_TRUE(platform::detail::ReadBmpFile(Game + "/btn_play.bmp", play));

@@ -13,6 +13,10 @@
 #include "viewdeck/hud/ModuleValues.h"
 #include "viewdeck/hud/ScrollList.h"
 
+using media::Surface;
+
+using engine::WritePng;
+
 namespace {
 
 constexpr uint32_t KEY = 0xFF00FF;

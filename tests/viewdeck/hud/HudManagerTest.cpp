@@ -10,6 +10,8 @@
 #include "viewdeck/hud/HudManager.h"
 #include "viewdeck/hud/ModuleValues.h"
 
+using media::Surface;
+
 namespace {
 
 constexpr uint32_t GREY = 0x404040;

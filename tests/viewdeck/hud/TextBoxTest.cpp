@@ -14,6 +14,8 @@
 #include "viewdeck/hud/TextBox.h"
 #include "viewdeck/hud/TextLayout.h"
 
+using media::Surface;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -13,6 +13,8 @@
 #include "tests/support/TempGameFolder.h"
 #include "tests/viewdeck/support/ViewdeckTestEngine.h"
 
+using engine::ClientModule;
+
 namespace {
 
 std::set<std::string> DynamicSymbols(const std::string& library) {

@@ -7,6 +7,8 @@
 #include "viewdeck/hud/Panel.h"
 #include "viewdeck/hud/Widget.h"
 
+using media::Surface;
+
 namespace {
 
 constexpr uint32_t MAGENTA = 0xFF00FF;

@@ -16,6 +16,16 @@
 #include "viewdeck/screens/EncyclopediaPanel.h"
 #include "viewdeck/screens/SelectedItemPanel.h"
 
+using media::EncodePcx24;
+using media::Surface;
+
+using engine::ByteMessage;
+using engine::ClientMessage;
+using engine::ServerHarness;
+using engine::ServerMessage;
+using engine::WORLD_FILE_VERSION;
+using engine::WorldFile;
+
 namespace {
 
 using Names = std::vector<std::string>;

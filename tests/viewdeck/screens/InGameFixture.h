@@ -48,9 +48,9 @@ protected:
 
     // A notice as the server sends it.
     void Notice(uint32_t code) {
-        ByteMessage message;
+        engine::ByteMessage message;
         message.WriteWord(code);
-        ByteMessage incoming(message.Bytes());
+        engine::ByteMessage incoming(message.Bytes());
         _engineShell->OnServerMessage(MSG_NOTICE, &incoming);
     }
 

@@ -12,6 +12,9 @@
 #include "tests/viewdeck/screens/MenuSession.h"
 #include "viewdeck/screens/MissionList.h"
 
+using engine::ByteMessage;
+using engine::EngineObject;
+
 namespace menus {
 namespace {
 

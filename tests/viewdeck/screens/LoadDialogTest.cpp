@@ -12,6 +12,8 @@
 #include "tests/viewdeck/screens/MenuSession.h"
 #include "viewdeck/screens/SaveListing.h"
 
+using engine::ByteMessage;
+
 namespace menus {
 namespace {
 

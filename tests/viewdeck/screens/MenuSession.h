@@ -41,13 +41,13 @@ constexpr int PAGE_W = 400, PAGE_H = 300;
 
 // A picture of one colour, with an optional square of another in its middle.
 inline std::string Picture(int width, int height, uint32_t colour, uint32_t middle = 0, int square = 0) {
-    Surface picture(width, height);
+    media::Surface picture(width, height);
     picture.Fill(nullptr, colour);
     if (square > 0) {
         SurfaceRect inner{(width - square) / 2, (height - square) / 2, square, square};
         picture.Fill(&inner, middle);
     }
-    const std::vector<uint8_t> bytes = EncodePcx24(picture);
+    const std::vector<uint8_t> bytes = media::EncodePcx24(picture);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -85,7 +85,7 @@ public:
 
     GameSession& Session() { return _session; }
     TempGameFolder& Game() { return _session.Game(); }
-    ClientEngine& Client() { return _session.Client(); }
+    engine::ClientEngine& Client() { return _session.Client(); }
 
     bool Start() { return _session.Start(); }
     void Frames(int count) { _session.Frames(count); }
@@ -144,11 +144,11 @@ inline bool MenusBuilt() {
     }
 
 inline float MenuSession::LastReportedCash() {
-    std::vector<ByteMessage> states = _session.SentOf(1);
+    std::vector<engine::ByteMessage> states = _session.SentOf(1);
     if (states.empty()) {
         return -1.0f;
     }
-    ByteMessage& last = states.back();
+    engine::ByteMessage& last = states.back();
     last.ReadDWord();
     last.ReadRotation();
     last.ReadFloat();

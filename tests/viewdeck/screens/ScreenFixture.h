@@ -28,10 +28,10 @@
 struct RecordedMessage {
     uint8_t _id = 0;
     std::vector<uint8_t> _bytes;
-    ByteMessage Reader() const { return ByteMessage(_bytes); }
+    engine::ByteMessage Reader() const { return engine::ByteMessage(_bytes); }
 };
 
-struct RecordingLink : ClientLink {
+struct RecordingLink : engine::ClientLink {
     std::vector<RecordedMessage> _sent;
     bool RequestWorld(const std::string&) override { return true; }
     bool PostToServer(uint8_t id, std::vector<uint8_t> bytes) override {
@@ -40,7 +40,7 @@ struct RecordingLink : ClientLink {
     }
     ObjectHandle ClientObject() override { return 0; }
     bool ObjectPlacement(ObjectHandle, Vector3*, Rotation*) override { return false; }
-    void Present(const Surface&) override {}
+    void Present(const media::Surface&) override {}
     void ShowCursor(bool) override {}
 };
 
@@ -143,9 +143,9 @@ protected:
 
     // A picture of one colour (0xRRGGBB), found under its name from then on.
     void AddPicture(const std::string& name, int width, int height, uint32_t colour = 0x808080) {
-        Surface picture(width, height);
+        media::Surface picture(width, height);
         picture.Fill(nullptr, colour);
-        _files[Resources::Normalise(name)] = EncodePcx24(picture);
+        _files[engine::Resources::Normalise(name)] = media::EncodePcx24(picture);
     }
 
     // The pictures the game ships (the built Data.rez), read from then on before the test's own.
@@ -174,14 +174,14 @@ protected:
         std::vector<std::string> ids;
         for (const RecordedMessage& message : TakeSent(51)) {
             char id[30] = "";
-            ByteMessage reader = message.Reader();
+            engine::ByteMessage reader = message.Reader();
             reader.ReadString(id, sizeof id);
             ids.emplace_back(id);
         }
         return ids;
     }
 
-    Surface& Screen() { return *_engine.Graphics().Screen(); }
+    media::Surface& Screen() { return *_engine.Graphics().Screen(); }
     void ClearScreen(uint32_t colour) { Screen().Fill(nullptr, colour); }
     uint32_t ScreenPixel(int x, int y) { return Screen().Pixel(x, y) & 0xFFFFFF; }
     // Pixels of the colour inside the rectangle.
@@ -223,13 +223,14 @@ protected:
     void Snapshot(const std::string& name) {
         if (const char* folder = std::getenv("FERROLAN_SCREEN_PICTURES")) {
             std::string error;
-            EXPECT_TRUE(WritePng(Screen(), std::string(folder) + "/" + name + ".png", &error)) << error;
+            EXPECT_TRUE(engine::WritePng(Screen(), std::string(folder) + "/" + name + ".png", &error))
+                << error;
         }
     }
 
     static bool ReadGameResource(const std::string& name, std::vector<uint8_t>* bytes) {
         const std::filesystem::path file =
-            TempGameFolder::BuiltGameFolder() / "Data" / "Data.rez" / Resources::Normalise(name);
+            TempGameFolder::BuiltGameFolder() / "Data" / "Data.rez" / engine::Resources::Normalise(name);
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             return false;
@@ -240,22 +241,22 @@ protected:
 
     bool _gamePictures = false;
     std::map<std::string, std::vector<uint8_t>> _files;
-    Console _console;
+    engine::Console _console;
     RecordingLink _link;
     RecordingSound _sound;
     TestShell _shell;
-    FrameClock _clock{0.02};
-    ClientEngine _engine{&_console,
-                         [this](const std::string& name, std::vector<uint8_t>* bytes) {
-                             auto found = _files.find(Resources::Normalise(name));
-                             if (_gamePictures && ReadGameResource(name, bytes)) {
-                                 return true;
-                             }
-                             if (found == _files.end()) {
-                                 return false;
-                             }
-                             *bytes = found->second;
-                             return true;
-                         },
-                         &_link, &_clock, 22050};
+    engine::FrameClock _clock{0.02};
+    engine::ClientEngine _engine{&_console,
+                                 [this](const std::string& name, std::vector<uint8_t>* bytes) {
+                                     auto found = _files.find(engine::Resources::Normalise(name));
+                                     if (_gamePictures && ReadGameResource(name, bytes)) {
+                                         return true;
+                                     }
+                                     if (found == _files.end()) {
+                                         return false;
+                                     }
+                                     *bytes = found->second;
+                                     return true;
+                                 },
+                                 &_link, &_clock, 22050};
 };

@@ -7,6 +7,10 @@
 #include "platform/platform.h"
 #include "tests/viewdeck/screens/MenuSession.h"
 
+using media::Surface;
+
+using engine::ReadPng;
+
 namespace menus {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "viewdeck/screens/SettingsScreen.h"
 #include "viewdeck/screens/TutorialScreen.h"
 
+using engine::ByteMessage;
+
 namespace {
 
 class BuildUiTest : public ShellFixture {

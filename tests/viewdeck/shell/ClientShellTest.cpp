@@ -4,6 +4,8 @@
 
 #include "tests/viewdeck/shell/ShellFixture.h"
 
+using engine::ByteMessage;
+
 namespace {
 
 using ClientShellTest = ShellFixture;

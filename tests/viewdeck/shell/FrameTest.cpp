@@ -4,6 +4,8 @@
 #include "tests/viewdeck/shell/ShellFixture.h"
 #include "viewdeck/shell/EdgeScroll.h"
 
+using engine::ByteMessage;
+
 namespace {
 
 TEST(EdgeScrollTest, TheMarginsAndTheBottomLeftInterface) {

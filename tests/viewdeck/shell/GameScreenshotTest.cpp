@@ -10,6 +10,10 @@
 #include "viewdeck/screens/CashDisplay.h"
 #include "viewdeck/screens/CategoryTab.h"
 
+using media::Surface;
+
+using engine::ReadPng;
+
 namespace {
 
 class GameScreenshotTest : public ShellFixture {

@@ -9,6 +9,10 @@
 #include "viewdeck/screens/EncyclopediaPanel.h"
 #include "viewdeck/shell/PickRules.h"
 
+using engine::ByteMessage;
+using engine::ClientEngine;
+using engine::EngineObject;
+
 namespace {
 
 TEST(PickRulesTest, WhichHitsCountAndWhichWins) {

@@ -10,6 +10,8 @@
 #include "tests/viewdeck/shell/ShellFixture.h"
 #include "viewdeck/shell/ProgressFile.h"
 
+using engine::ByteMessage;
+
 namespace {
 
 namespace fs = std::filesystem;

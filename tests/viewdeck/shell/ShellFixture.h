@@ -43,17 +43,17 @@ protected:
 
     // A server message to the client, built as the server writes it.
     template <typename Fill> void Receive(uint8_t id, Fill fill) {
-        ByteMessage message;
+        engine::ByteMessage message;
         fill(message);
-        ByteMessage incoming(message.Bytes());
+        engine::ByteMessage incoming(message.Bytes());
         _engineShell->OnServerMessage(id, &incoming);
     }
 
     // The last message of an id the client sent; fails the test when there is none.
-    ByteMessage LastSent(uint8_t id) {
-        std::vector<ByteMessage> sent = _session.SentOf(id);
+    engine::ByteMessage LastSent(uint8_t id) {
+        std::vector<engine::ByteMessage> sent = _session.SentOf(id);
         EXPECT_FALSE(sent.empty()) << "no message " << int(id);
-        return sent.empty() ? ByteMessage() : sent.back();
+        return sent.empty() ? engine::ByteMessage() : sent.back();
     }
 
     GameSession _session;

@@ -2,6 +2,8 @@
 #include "tests/viewdeck/shell/ShellFixture.h"
 #include "viewdeck/shell/SmokeRules.h"
 
+using engine::ByteMessage;
+
 namespace {
 
 class SmokeTest : public ShellFixture {

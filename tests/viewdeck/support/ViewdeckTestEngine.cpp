@@ -11,6 +11,14 @@
 #include "platform/platform.h"
 #include "viewdeck/hud/ModuleValues.h"
 
+using media::EncodePcx24;
+using media::Surface;
+
+using engine::ClientEngine;
+using engine::ClientLink;
+using engine::Console;
+using engine::FrameClock;
+
 namespace {
 
 ViewdeckTestEngine* g_instance = nullptr;

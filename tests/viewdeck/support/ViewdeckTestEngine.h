@@ -31,20 +31,20 @@ public:
     // The process's engine, made on the first call (and torn down after the last test).
     static ViewdeckTestEngine& Get();
 
-    ClientEngine& Engine() { return *_engine; }
+    engine::ClientEngine& Engine() { return *_engine; }
     HWND Window() const { return _window; }
     // The engine window's own procedure, as the host installed it.
     static LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     std::vector<WindowMessage>& EngineWindowLog();
 
     // A picture the engine finds under this name from now on (stored as PCX).
-    void AddPicture(const std::string& name, const Surface& picture);
+    void AddPicture(const std::string& name, const media::Surface& picture);
     // A picture w x h filled with one colour.
     void AddPicture(const std::string& name, int32_t w, int32_t h, uint32_t pixel);
 
-    Surface& Screen() { return *_engine->Graphics().Screen(); }
+    media::Surface& Screen() { return *_engine->Graphics().Screen(); }
     // The surface behind a handle; nullptr for 0 or a freed one.
-    Surface* Find(SurfaceHandle surface) { return _engine->Graphics().FindSurface(surface); }
+    media::Surface* Find(SurfaceHandle surface) { return _engine->Graphics().FindSurface(surface); }
     // Every surface of the engine, the screen included.
     size_t LiveSurfaces() const { return _engine->Graphics().SurfaceCount(); }
     // Surface handles are handed out in order and never twice: the difference of two marks is
@@ -64,9 +64,9 @@ private:
 
     struct Link;
     Link* _link = nullptr;
-    Console* _console = nullptr;
-    FrameClock* _clock = nullptr;
-    ClientEngine* _engine = nullptr;
+    engine::Console* _console = nullptr;
+    engine::FrameClock* _clock = nullptr;
+    engine::ClientEngine* _engine = nullptr;
     HWND _window = nullptr;
 };
 
