@@ -9,6 +9,11 @@
 #include "engine/core/render/Renderer.h"
 #include "engine/media/Surface.h"
 
+namespace engine {
+
+using media::BlendPixel;
+using media::Surface;
+
 namespace {
 
 constexpr uint32_t SKY = 0x000000, MARKER = 0x123456;
@@ -249,3 +254,5 @@ TEST_F(RasteriserTest, ShadedTrianglesTakeTheirColourAtEachPixelCentre) {
 }
 
 } // namespace
+
+} // namespace engine
