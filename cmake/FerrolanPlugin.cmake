@@ -37,6 +37,12 @@ function(ferrolan_add_plugin target)
     list(JOIN PLUGIN_EXPORTS "; " globals)
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
     file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global: ${globals};\n  local: *;\n};\n")
-    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--version-script=${script})
+    # Under clang's sanitizers their runtime lives in the program that loads the module, so its
+    # symbols cannot be resolved when the module is linked.
+    set(undefined -Wl,--no-undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+        set(undefined)
+    endif()
+    target_link_options(${target} PRIVATE ${undefined} -Wl,--version-script=${script})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()

@@ -19,10 +19,16 @@ namespace {
 // Handles are never reused within a process, across worlds and engines alike.
 ObjectHandle g_nextHandle = 1;
 
-constexpr std::align_val_t OBJECT_ALIGNMENT{alignof(std::max_align_t)};
+// An object's engine record and the module's object share one allocation: the record first, the
+// object behind it at the alignment any class may need (one allocation fewer per object, and a
+// layout of thousands of pieces makes thousands).
+constexpr size_t OBJECT_ALIGNMENT = alignof(std::max_align_t);
+static_assert(OBJECT_ALIGNMENT <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "plain new aligns the block enough");
+constexpr size_t OBJECT_OFFSET =
+    (sizeof(EngineObject) + OBJECT_ALIGNMENT - 1) / OBJECT_ALIGNMENT * OBJECT_ALIGNMENT;
 
 void CopyName(std::string* to, const char* from) {
-    *to = std::string(from, strnlen(from, MAX_CS_FILENAME_LEN));
+    to->assign(from, strnlen(from, MAX_CS_FILENAME_LEN));
 }
 
 bool ParseVectorProperty(const WorldProperty& property, int count, float* values) {
@@ -68,6 +74,7 @@ ServerWorld::~ServerWorld() {
 
 void ServerWorld::SetClasses(ClassDefinition** classes, int32_t count) {
     _classes.clear();
+    _lastFound = SIZE_MAX;
     for (int32_t i = 0; classes && i < count; ++i) {
         if (classes[i]) {
             _classes.push_back(classes[i]);
@@ -170,8 +177,14 @@ ClassHandle ServerWorld::FindClass(const char* name) {
     if (!name || !*name) {
         return 0;
     }
+    // A module asks for one class over and over (a layout load: once per piece), so the class
+    // found last is tried first. It is the first class of its name, so the answer is the same.
+    if (_lastFound < _classes.size() && std::strcmp(_classes[_lastFound]->_name, name) == 0) {
+        return static_cast<ClassHandle>(_lastFound + 1);
+    }
     for (size_t i = 0; i < _classes.size(); ++i) {
         if (_classes[i]->_name && std::strcmp(_classes[i]->_name, name) == 0) {
+            _lastFound = i;
             return static_cast<ClassHandle>(i + 1);
         }
     }
@@ -194,10 +207,11 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
         return nullptr;
     }
     size_t size = std::max<size_t>(definition->_objectSize, sizeof(BaseClass));
-    void* memory = ::operator new(size, OBJECT_ALIGNMENT, std::nothrow);
-    if (!memory) {
+    void* block = ::operator new(OBJECT_OFFSET + size, std::nothrow);
+    if (!block) {
         return nullptr;
     }
+    void* memory = static_cast<char*>(block) + OBJECT_OFFSET;
     std::memset(memory, 0, size);
     definition->_construct(memory);
     auto* object = static_cast<BaseClass*>(memory);
@@ -207,14 +221,7 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
     object->OnEngineMessage(ENGINE_MSG_PRECREATE, record, fromWorldFile ? 1.0f : 0.0f);
     _precreateProperties = outerProperties;
 
-    auto* entry = new (std::nothrow) EngineObject();
-    if (!entry) {
-        if (definition->_destruct) {
-            definition->_destruct(object);
-        }
-        ::operator delete(memory, OBJECT_ALIGNMENT);
-        return nullptr;
-    }
+    auto* entry = new (block) EngineObject();
     entry->_handle = g_nextHandle++;
     entry->_object = object;
     entry->_class = definition;
@@ -231,7 +238,10 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
     for (int i = 0; i < CREATE_RECORD_SKINS; ++i) {
         CopyName(&entry->_skins[i], record->_skinNames[i]);
     }
-    FindModelDims(entry->_modelFile, &entry->_dims);
+    entry->_modelDims = ModelDimsOf(entry->_modelFile);
+    if (*entry->_modelDims) {
+        entry->_dims = **entry->_modelDims;
+    }
     entry->_armedTick = _now + 1;
 
     if (entry->_handle - _handleBase >= _byHandle.size()) {
@@ -240,6 +250,7 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
     _byHandle[entry->_handle - _handleBase] = entry;
     _byPointer[object] = entry;
     _objects.push_back(entry);
+    _lastMade = entry;
 
     object->_handle = entry->_handle;
     object->_engineType = static_cast<uint8_t>(entry->_type);
@@ -250,6 +261,10 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
 ObjectHandle ServerWorld::ObjectToHandle(BaseClass* object) {
     if (!object) {
         return 0;
+    }
+    // A module usually asks for the object it has just made.
+    if (_lastMade && _lastMade->_object == object) {
+        return _lastMade->_alive ? _lastMade->_handle : 0;
     }
     auto found = _byPointer.find(object);
     return found != _byPointer.end() && found->second->_alive ? found->second->_handle : 0;
@@ -275,11 +290,14 @@ LTRESULT ServerWorld::RemoveObject(ObjectHandle handle) {
 void ServerWorld::Destroy(EngineObject* object) {
     _byPointer.erase(object->_object);
     _byHandle[object->_handle - _handleBase] = nullptr;
+    if (_lastMade == object) {
+        _lastMade = nullptr;
+    }
     if (object->_class->_destruct) {
         object->_class->_destruct(object->_object);
     }
-    ::operator delete(object->_object, OBJECT_ALIGNMENT);
-    delete object;
+    object->~EngineObject();
+    ::operator delete(static_cast<void*>(object)); // the block the object shares with its record
 }
 
 // Destruct functions are module code, so they count as one more call into the module.
@@ -320,47 +338,53 @@ LTRESULT ServerWorld::SetObjectDims(ObjectHandle handle, const Vector3& dims, ui
     return WriteField(Live(handle), &EngineObject::_dims, dims);
 }
 
-bool ServerWorld::FindModelDims(const std::string& fileName, Vector3* dims) {
+const std::optional<Vector3>* ServerWorld::ModelDimsOf(const std::string& fileName) {
+    static const std::optional<Vector3> NO_MODEL;
     if (!_resources) {
-        return false;
+        return &NO_MODEL;
     }
-    // Names as given are folded once each: a layout of thousands of pieces names a few models.
+    // Names as given are looked up once each: a layout of thousands of pieces names a few models.
     auto given = _modelDimsByName.find(fileName);
-    if (given == _modelDimsByName.end()) {
-        given = _modelDimsByName.emplace(fileName, Resources::Normalise(fileName)).first;
+    if (given != _modelDimsByName.end()) {
+        return given->second;
     }
-    const std::string& key = given->second;
-    if (key.empty()) {
-        return false;
-    }
-    auto cached = _modelDims.find(key);
-    if (cached == _modelDims.end()) {
-        std::optional<Vector3> found;
-        std::string text;
-        std::string error;
-        ModelFile model;
-        if (_resources->Read(key, &text)) {
-            if (ParseModelFile(text, &model, &error)) {
-                found = model._halfExtents;
-            } else {
-                ConsolePrint(("Bad model file " + fileName + ": " + error).c_str());
+    const std::string key = Resources::Normalise(fileName);
+    const std::optional<Vector3>* dims = &NO_MODEL;
+    if (!key.empty()) {
+        auto cached = _modelDims.find(key);
+        if (cached == _modelDims.end()) {
+            std::optional<Vector3> found;
+            std::string text;
+            std::string error;
+            ModelFile model;
+            if (_resources->Read(key, &text)) {
+                if (ParseModelFile(text, &model, &error)) {
+                    found = model._halfExtents;
+                } else {
+                    ConsolePrint(("Bad model file " + fileName + ": " + error).c_str());
+                }
             }
+            cached = _modelDims.emplace(key, found).first;
         }
-        cached = _modelDims.emplace(key, found).first;
+        dims = &cached->second; // the map's values stay where they are
     }
-    if (!cached->second) {
-        return false;
+    _modelDimsByName.emplace(fileName, dims);
+    return dims;
+}
+
+bool ServerWorld::FindModelDims(const std::string& fileName, Vector3* dims) {
+    const std::optional<Vector3>& found = *ModelDimsOf(fileName);
+    if (found) {
+        *dims = *found;
     }
-    *dims = *cached->second;
-    return true;
+    return found.has_value();
 }
 
 LTRESULT ServerWorld::GetModelDims(ObjectHandle handle, Vector3* dims, uint32_t) {
     EngineObject* object = Live(handle);
-    Vector3 found;
-    bool known = object && FindModelDims(object->_modelFile, &found);
+    const bool known = object && object->_modelDims && object->_modelDims->has_value();
     if (dims) {
-        *dims = known ? found : Vector3();
+        *dims = known ? **object->_modelDims : Vector3();
     }
     return known ? LT_OK : LT_ERROR;
 }

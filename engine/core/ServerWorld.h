@@ -61,6 +61,7 @@ struct EngineObject {
     std::string _name;
     std::string _modelFile;
     std::string _skins[CREATE_RECORD_SKINS];
+    const std::optional<Vector3>* _modelDims = nullptr; // the world's entry for _modelFile
 };
 
 // A message the server sent to the client, as the bytes it will arrive with.
@@ -237,6 +238,8 @@ private:
     void MoveObjects();
     void RunUpdates();
     const WorldProperty* PrecreateProperty(const char* name) const;
+    // The half extents of a model file as found once (empty: no such model); never null.
+    const std::optional<Vector3>* ModelDimsOf(const std::string& fileName);
     LTRESULT CheckSoundFile(const char* fileName);
 
     Console* _console;
@@ -248,6 +251,7 @@ private:
     ServerShellBase* _shell = nullptr;
 
     std::vector<const ClassDefinition*> _classes;
+    size_t _lastFound = SIZE_MAX; // the index FindClass answered last
     bool _running = false;
     uint64_t _now = 0;
     int _callDepth = 0;
@@ -256,6 +260,7 @@ private:
     std::vector<EngineObject*> _byHandle; // indexed by handle - _handleBase
     ObjectHandle _handleBase = 0;
     std::unordered_map<const void*, EngineObject*> _byPointer;
+    EngineObject* _lastMade = nullptr;   // the object made last, while it exists
     std::vector<EngineObject*> _removed; // dead, waiting for their destructor
     std::vector<EngineObject*> _moving;  // objects given a velocity, in the order given
     bool _anyRemoved = false;
@@ -268,9 +273,9 @@ private:
     std::vector<QueuedMessage> _toClient;
     std::vector<SoundRequest> _sounds;
     SoundHandle _nextSound = 1;
-    std::unordered_map<std::string, std::optional<Vector3>> _modelDims; // by folded name
-    std::unordered_map<std::string, std::string> _modelDimsByName;      // name as given -> folded
-    std::unordered_map<std::string, LTRESULT> _soundChecks;             // files found: readable WAV or not
+    std::unordered_map<std::string, std::optional<Vector3>> _modelDims;              // by folded name
+    std::unordered_map<std::string, const std::optional<Vector3>*> _modelDimsByName; // name as given
+    std::unordered_map<std::string, LTRESULT> _soundChecks; // files found: readable WAV or not
 };
 
 } // namespace engine

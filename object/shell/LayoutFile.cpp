@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -57,8 +58,13 @@ public:
 
     uint32_t U32() {
         uint32_t value = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            value |= static_cast<uint32_t>(*_cursor++) << shift;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, _cursor, sizeof value); // one load: a layout holds thousands of records
+            _cursor += sizeof value;
+        } else {
+            for (int shift = 0; shift < 32; shift += 8) {
+                value |= static_cast<uint32_t>(*_cursor++) << shift;
+            }
         }
         return value;
     }
@@ -347,13 +353,48 @@ bool HasLink(const TrackRecord& record) {
     return record._ends[0]._link != TRACK_END_FREE || record._ends[1]._link != TRACK_END_FREE;
 }
 
+// Whether every record's index is its own place, as a save writes them: a link is then the place
+// of the record it names.
+bool NumberedInOrder(const std::vector<TrackRecord>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i]._index != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The piece built from the first record whose index is link; null when there is none.
+class PieceByIndex {
+public:
+    PieceByIndex(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built)
+        : _built(built), _inOrder(NumberedInOrder(records)) {
+        if (_inOrder) {
+            return;
+        }
+        for (size_t i = 0; i < records.size(); ++i) {
+            _byIndex.emplace(records[i]._index, built[i]);
+        }
+    }
+
+    TrackPiece* operator()(uint32_t link) const {
+        if (_inOrder) {
+            return link < _built.size() ? _built[link] : nullptr;
+        }
+        auto found = _byIndex.find(link);
+        return found != _byIndex.end() ? found->second : nullptr;
+    }
+
+private:
+    const std::vector<TrackPiece*>& _built;
+    bool _inOrder;
+    std::unordered_map<uint32_t, TrackPiece*> _byIndex; // only for records numbered otherwise
+};
+
 // Restores the stored ends of every built piece that has a link. Each record sets only its own
 // ends; the file stores every link from both sides.
 void LinkPieces(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built) {
-    std::unordered_map<uint32_t, TrackPiece*> byIndex; // the first record of each index
-    for (size_t i = 0; i < records.size(); ++i) {
-        byIndex.emplace(records[i]._index, built[i]);
-    }
+    const PieceByIndex pieceByIndex(records, built);
     for (size_t i = 0; i < records.size(); ++i) {
         if (!built[i] || !HasLink(records[i])) {
             continue;
@@ -367,10 +408,7 @@ void LinkPieces(const std::vector<TrackRecord>& records, const std::vector<Track
             if (stored._link == TRACK_END_FREE) {
                 continue;
             }
-            auto linked = byIndex.find(static_cast<uint32_t>(stored._link));
-            if (linked != byIndex.end()) {
-                end._linked = linked->second;
-            }
+            end._linked = pieceByIndex(static_cast<uint32_t>(stored._link));
         }
     }
 }

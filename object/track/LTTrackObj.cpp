@@ -21,7 +21,8 @@ constinit ClassDefinition g_trackObjClass =
     ModuleClassRecord<LTTrackObj>("LTTrackObj", TRACK_OBJ_CLASS_FLAGS, g_trackObjProperties, 0);
 
 uint32_t LTTrackObj::OnEngineMessage(uint32_t id, void* data, float fData) {
-    const ObjectHandle self = g_serverInterface->ObjectToHandle(this);
+    // The engine sets the object's own handle before its first update (none yet at pre-create).
+    const ObjectHandle self = _handle;
     if (id == ENGINE_MSG_INITIAL_UPDATE) {
         Vector3 dims;
         if (g_serverInterface->GetModelDims(self, &dims, 0) == LT_OK) {

@@ -35,16 +35,14 @@ void CopyName(char* destination, const char* source) {
 
 TrackPiece::TrackPiece(const TrackTypeInfo& info, const Vector3& position)
     : _position(position), _halfExtents(info._halfExtents), _length(info._length), _type(info._type),
-      _ends(new (std::nothrow) TrackEnd[2]), _endCount(_ends ? 2 : 0), _info(&info) {
+      _ends(_endStorage), _endCount(2), _info(&info) {
     for (int i = 0; i < _endCount; ++i) {
         _ends[i]._position = info._endPositions[i];
         _ends[i]._direction = info._endDirections[i];
     }
 }
 
-TrackPiece::~TrackPiece() {
-    delete[] _ends;
-}
+TrackPiece::~TrackPiece() = default;
 
 void TrackPiece::RotateEnds(float angle) {
     const double c = std::cos(static_cast<double>(angle));
@@ -162,14 +160,8 @@ TrackHalfCurveFlip::TrackHalfCurveFlip(const Vector3& position)
 
 namespace {
 
-// A piece without its ends (their memory could not be had) is no piece.
 template <class Piece> TrackPiece* Build(const Vector3& position) {
-    TrackPiece* piece = new (std::nothrow) Piece(position);
-    if (piece && !piece->_ends) {
-        delete piece;
-        return nullptr;
-    }
-    return piece;
+    return new (std::nothrow) Piece(position);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ private:
     TrackPiece& operator=(const TrackPiece&) = delete;
 
     const TrackTypeInfo* _info;
+    // Where _ends points: inside the piece, so that a piece is one allocation (a layout load
+    // builds thousands).
+    TrackEnd _endStorage[2];
 };
 
 // The four straights keep the base's motion.

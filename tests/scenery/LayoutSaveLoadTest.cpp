@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -257,6 +258,48 @@ TEST_F(LayoutSaveLoadTest, RecordOfAnUnknownTypeBuildsNoPieceAndLeavesItsNeighbo
     std::vector<ServerMessage> cash = TakeMessages(MSG_SET_CASH);
     ASSERT_EQ(cash.size(), 1u);
     EXPECT_EQ(cash[0].Reader().ReadFloat(), 40.0f);
+}
+
+// A save numbers its records by their places, but a file may number them otherwise: a link names
+// the first record with that index, wherever it stands.
+TEST_F(LayoutSaveLoadTest, LinksNameRecordsByTheirIndexNotTheirPlace) {
+    struct Case {
+        const char* _name;
+        std::vector<uint32_t> _indices;             // one record per entry, in file order
+        std::vector<std::array<int32_t, 2>> _links; // each record's end 0 and end 1
+        std::vector<std::array<int, 2>> _expected;  // the place of the piece each end joins, or -1
+    };
+    const Case cases[] = {
+        {"numbered backwards", {1, 0}, {{-1, 0}, {1, -1}}, {{-1, 1}, {0, -1}}},
+        {"an index used twice", {0, 0}, {{-1, 0}, {0, -1}}, {{-1, 0}, {0, -1}}},
+        {"an index past the count", {7, 0}, {{-1, 0}, {7, 1}}, {{-1, 1}, {0, -1}}},
+        {"a link past the count", {0, 1}, {{-1, 1}, {0, 2}}, {{-1, 1}, {0, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c._name);
+        LayoutFileData data;
+        SetLayoutHeader(&data._header, c._name, 0, SAVE_MODE_FREE_BUILD, 1.0f);
+        for (size_t i = 0; i < c._indices.size(); ++i) {
+            TrackRecord record;
+            record._index = c._indices[i];
+            record._type = TRACK_STRAIGHT_10;
+            record._position = Vector3(0, 1.4f, -50.0f * static_cast<float>(i));
+            record._ends[0] = {c._links[i][0], Vector3(0, 0, 1), Vector3(0, 0, 25)};
+            record._ends[1] = {c._links[i][1], Vector3(0, 0, -1), Vector3(0, 0, -25)};
+            data._tracks.push_back(record);
+        }
+        ASSERT_TRUE(WriteLayoutFile(_game.Path("Saves/numbered.sav").c_str(), data));
+        Load("../Saves/numbered.sav");
+        std::vector<TrackPiece*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), c._indices.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            for (int e = 0; e < 2; ++e) {
+                const int place = c._expected[i][e];
+                EXPECT_EQ(pieces[i]->_ends[e]._linked, place < 0 ? nullptr : pieces[place])
+                    << "record " << i << " end " << e;
+            }
+        }
+    }
 }
 
 TEST_F(LayoutSaveLoadTest, RoundTripRestoresEveryPieceLinkAccessoryAndTheCash) {
