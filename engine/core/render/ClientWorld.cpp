@@ -830,7 +830,7 @@ void ClientWorld::DrawParticles(RenderList& list) {
         float _depth;
         Vector3 _centre;
         const Particle* _particle;
-        const TextureFile* _texture;
+        const RenderTexture* _texture;
     };
     std::vector<Item> items;
     for (auto& [handle, object] : _objects) {
@@ -841,7 +841,7 @@ void ClientWorld::DrawParticles(RenderList& list) {
         const RenderTexture* texture = s._texture.empty() ? nullptr : TextureNamed(s._texture);
         for (const Particle* p = s._head._next; p != &s._head; p = p->_next) {
             const Vector3 centre = _renderer.ToView(object._position + p->_position);
-            items.push_back({centre.z, centre, p, texture ? &texture->_file : nullptr});
+            items.push_back({centre.z, centre, p, texture});
         }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a._depth > b._depth; });

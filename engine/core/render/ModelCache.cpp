@@ -89,6 +89,7 @@ const RenderTexture* ModelCache::Texture(const std::string& name) {
     if (!ReadText(name, &bytes)) {
         error = "not found";
     } else if (ParseTextureFile(bytes, &texture->_file, &error)) {
+        texture->_spans = TextureSpans(texture->_file);
         double r = 0, g = 0, b = 0, weight = 0;
         for (uint32_t pixel : texture->_file._pixels) {
             const double a = double(pixel >> 24) / 255.0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/TextureFile.h"
+#include "engine/core/render/TextureSpans.h"
 #include "engine/media/ResourceReader.h"
 #include "engine/sdk/Types.h"
 
@@ -36,6 +37,7 @@ struct RenderModel {
 struct RenderTexture {
     TextureFile _file;
     Vector3 _mean{1.0f, 1.0f, 1.0f}; // mean colour, 0-1, weighted by alpha
+    TextureSpans _spans;              // where its texels show on a billboard
 };
 
 class ModelCache {

@@ -191,55 +191,47 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
     }
 }
 
-// A billboard's row over the pixels [0, count): pixel k takes the shaded texel at column
-// (u + k du) >> 16, clamped to [uLow, uHigh], blended by its weight where the billboard (depth w)
-// is nearer than the scene.
-#if defined(__SSE2__)
-// BillboardRow's four-pixel steps over the pixels [0, count - count % 4); Clamp false when every
-// column there already lies within the clamp, so it would change nothing.
-template <bool Clamp, class Texel>
-void BillboardFours(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels,
-                    int64_t u, int64_t du, int64_t uLow, int64_t uHigh) {
-    static_assert(sizeof(Texel) == 8 && offsetof(Texel, _weight) == 4);
-    const __m128 w4 = _mm_set1_ps(w);
-    auto texel = [&](int64_t at) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-            &texels[size_t((Clamp ? std::clamp(at, uLow, uHigh) : at) >> 16)]));
-    };
-    for (int32_t x = 0; x + 4 <= count; x += 4, u += 4 * du) {
-        // Four texels (colour, weight) loaded two words at a time, then parted into colours and weights.
-        const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u), texel(u + du)));
-        const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u + 2 * du), texel(u + 3 * du)));
-        const __m128i colours = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i weights = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m128 visible = _mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x));
-        __m128i* at = reinterpret_cast<__m128i*>(pixel + x);
-        _mm_storeu_si128(
-            at, BlendFour(colours, _mm_loadu_si128(at), _mm_and_si128(weights, _mm_castps_si128(visible))));
-    }
+// A billboard's pixel from its premultiplied texel (see Renderer::BillboardTexel):
+// (colour x weight + seen x (256 - weight)) >> 8 per channel, as media::BlendPixel blends it.
+inline uint32_t BlendTexel(uint64_t premultiplied, uint64_t inverse, uint32_t seen) {
+    const uint32_t weight = uint32_t(inverse & 0xFFFF);
+    const uint32_t blue = (uint32_t(premultiplied & 0xFFFF) + (seen & 0xFF) * weight) >> 8;
+    const uint32_t green = (uint32_t((premultiplied >> 16) & 0xFFFF) + ((seen >> 8) & 0xFF) * weight) >> 8;
+    const uint32_t red = (uint32_t((premultiplied >> 32) & 0xFFFF) + ((seen >> 16) & 0xFF) * weight) >> 8;
+    return red << 16 | green << 8 | blue;
 }
-#endif
 
-template <class Texel>
-void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels, int64_t u,
-                  int64_t du, int64_t uLow, int64_t uHigh) {
+// A billboard's row over the pixels [0, count), each with its own premultiplied texel, blended
+// where the billboard (depth w) is nearer than the scene.
+void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const uint64_t* premultiplied,
+                  const uint64_t* inverse) {
     int32_t x = 0;
 #if defined(__SSE2__)
-    x = count - count % 4;
-    // The row's ends are cut to its visible texels, so its columns nearly always lie within
-    // [uLow >> 16, uHigh >> 16] already.
-    const int64_t uLast = u + int64_t(std::max(x - 1, 0)) * du;
-    if (du >= 0 && u >= uLow && (uLast >> 16) <= (uHigh >> 16)) {
-        BillboardFours<false>(pixel, depth, x, w, texels, u, du, uLow, uHigh);
-    } else {
-        BillboardFours<true>(pixel, depth, x, w, texels, u, du, uLow, uHigh);
+    // Four pixels at once, two to a register of 16-bit channels; the sums stay below 65536.
+    const __m128 w4 = _mm_set1_ps(w);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x)));
+        __m128i* at = reinterpret_cast<__m128i*>(pixel + x);
+        const __m128i seen = _mm_loadu_si128(at);
+        const __m128i* p = reinterpret_cast<const __m128i*>(premultiplied + x);
+        const __m128i* i = reinterpret_cast<const __m128i*>(inverse + x);
+        const __m128i low =
+            _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(p),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(seen, zero), _mm_loadu_si128(i))),
+                           8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_loadu_si128(p + 1),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(seen, zero), _mm_loadu_si128(i + 1))),
+            8);
+        const __m128i blended = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(visible, blended), _mm_andnot_si128(visible, seen)));
     }
-    u += int64_t(x) * du;
 #endif
-    for (; x < count; ++x, u += du) {
-        const Texel& texel = texels[size_t(std::clamp(u, uLow, uHigh) >> 16)];
-        // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
-        pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
+    for (; x < count; ++x) {
+        if (w > depth[x]) {
+            pixel[x] = BlendTexel(premultiplied[x], inverse[x], pixel[x]);
+        }
     }
 }
 
@@ -447,7 +439,13 @@ void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVert
 
 void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
                          const TextureFile* texture) {
-    Billboard(_lists[0], centre, radius, colour, alpha, texture);
+    // Drawn at once, so the texture's spans need not outlive the call.
+    RenderTexture drawn;
+    if (texture) {
+        drawn._file = *texture;
+        drawn._spans = TextureSpans(drawn._file);
+    }
+    Billboard(_lists[0], centre, radius, colour, alpha, texture ? &drawn : nullptr);
     DrawNow();
 }
 
@@ -657,7 +655,7 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
 }
 
 void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, const Vector3& colour,
-                         float alpha, const TextureFile* texture) const {
+                         float alpha, const RenderTexture* texture) const {
     if (centre.z < _view._near || centre.z > _view._far || radius <= 0.0f || alpha <= 0.0f) {
         return;
     }
@@ -666,12 +664,13 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     const float rx = radius * _scaleX * w, ry = radius * _scaleY * w;
     const int32_t xStart = std::max(Ceil(sx - rx - 0.5f), _x0);
     const int32_t xEnd = std::min(Ceil(sx + rx - 0.5f), _x1);
-    const int32_t yStart = std::max(Ceil(sy - ry - 0.5f), _y0);
-    const int32_t yEnd = std::min(Ceil(sy + ry - 0.5f), _y1);
+    int32_t yStart = std::max(Ceil(sy - ry - 0.5f), _y0);
+    int32_t yEnd = std::min(Ceil(sy + ry - 0.5f), _y1);
     if (xStart >= xEnd || yStart >= yEnd) {
         return;
     }
-    const TextureFile& t = texture && texture->_width > 0 && texture->_height > 0 ? *texture : SoftDisc();
+    const RenderTexture& t =
+        texture && texture->_file._width > 0 && texture->_file._height > 0 ? *texture : SoftDisc();
     BillboardSetup b;
     b._texture = &t;
     b._w = w;
@@ -680,86 +679,186 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     b._xStart = xStart;
     b._xEnd = xEnd;
     // Texel steps in 16.16 fixed point; colour and opacity as integer weights.
-    b._du = int64_t(float(t._width) / (2.0f * rx) * 65536.0f);
-    b._u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
+    b._du = int64_t(float(t._file._width) / (2.0f * rx) * 65536.0f);
+    b._u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._file._width) * 65536.0f);
     b._red = Channel(colour.x);
     b._green = Channel(colour.y);
     b._blue = Channel(colour.z);
     b._opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
+    // A texel's weight is (alpha x opacity) >> 8 (and a little more near 256): 0 below this alpha.
+    b._least = b._opacity > 0 ? (256 + b._opacity - 1) / b._opacity : 256;
+    uint32_t left = 0, right = 0, top = 0, bottom = 0;
+    if (b._least > 255 || !t._spans.Bounds(b._least, &left, &right, &top, &bottom)) {
+        return;
+    }
+    // Cut to the pixels whose texels can show: the columns [left, right), the rows [top, bottom).
+    int32_t xFirst = xStart, xLast = xEnd;
+    if (b._du > 0) {
+        xFirst = std::max(xStart, xStart + int32_t((int64_t(left) * 65536 - b._u0 + b._du - 1) / b._du));
+        xLast = std::min(xEnd, xStart + int32_t((int64_t(right) * 65536 - b._u0 + b._du - 1) / b._du));
+    }
+    auto firstRowFrom = [&](uint32_t row) { // the first y whose texture row is at least `row`
+        int32_t low = yStart, high = yEnd;
+        while (low < high) {
+            const int32_t mid = low + (high - low) / 2;
+            if (BillboardTextureRow(b, mid) < row) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        return low;
+    };
+    yEnd = firstRowFrom(bottom);
+    yStart = firstRowFrom(top);
+    if (xFirst >= xLast || yStart >= yEnd) {
+        return;
+    }
+    b._u0 += int64_t(xFirst - xStart) * b._du;
+    b._xStart = xFirst;
+    b._xEnd = xLast;
     list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
     list._billboards.push_back(b);
 }
 
+uint32_t Renderer::BillboardTextureRow(const BillboardSetup& b, int32_t y) {
+    const uint32_t height = b._texture->_file._height;
+    const float v = (float(y) + 0.5f - b._top) / b._height;
+    return std::min(uint32_t(std::max(v, 0.0f) * float(height)), height - 1);
+}
+
+void Renderer::BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, uint32_t* first,
+                                  uint32_t* last, int32_t* start, int32_t* end) {
+    b._texture->_spans.Row(textureRow, b._least, first, last);
+    *start = *end = b._xStart;
+    if (*first == *last) {
+        return;
+    }
+    *end = b._xEnd;
+    if (b._du > 0) {
+        *start =
+            std::max(b._xStart, b._xStart + int32_t((int64_t(*first) * 65536 - b._u0 + b._du - 1) / b._du));
+        *end = std::min(b._xEnd, b._xStart + int32_t((int64_t(*last) * 65536 - b._u0 + b._du - 1) / b._du));
+    }
+}
+
+Renderer::BillboardTexel Renderer::ShadeTexel(const BillboardSetup& b, uint32_t texel) {
+    const uint32_t alpha = ((texel >> 24) * b._opacity) >> 8, weight = alpha + (alpha >> 7);
+    const uint64_t red = (b._red * (texel & 0xFF)) >> 8, green = (b._green * ((texel >> 8) & 0xFF)) >> 8,
+                   blue = (b._blue * ((texel >> 16) & 0xFF)) >> 8, inverse = 256 - weight;
+    return {blue * weight | green * weight << 16 | red * weight << 32,
+            inverse | inverse << 16 | inverse << 32};
+}
+
+void Renderer::ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count,
+                           BillboardTexel* out) {
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    // Two texels at once in 16-bit lanes (red, green, blue, alpha each), as ShadeTexel shades one.
+    static_assert(sizeof(BillboardTexel) == 16);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i tint = _mm_setr_epi16(int16_t(b._red), int16_t(b._green), int16_t(b._blue), 0,
+                                        int16_t(b._red), int16_t(b._green), int16_t(b._blue), 0);
+    const __m128i opacity = _mm_set1_epi16(int16_t(b._opacity));
+    const __m128i noAlpha = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    for (; k + 2 <= count; k += 2) {
+        const __m128i lanes =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k)), zero);
+        const __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(lanes, tint), 8);
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i scaled = _mm_srli_epi16(_mm_mullo_epi16(alpha, opacity), 8);
+        const __m128i weight = _mm_add_epi16(scaled, _mm_srli_epi16(scaled, 7));
+        // Premultiplied, then from red, green, blue into a pixel's byte order.
+        const __m128i premultiplied =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_mullo_epi16(colour, weight), _MM_SHUFFLE(3, 0, 1, 2)),
+                                _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i inverse = _mm_and_si128(_mm_sub_epi16(full, weight), noAlpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi64(premultiplied, inverse));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 1), _mm_unpackhi_epi64(premultiplied, inverse));
+    }
+#endif
+    for (; k < count; ++k) {
+        out[k] = ShadeTexel(b, texels[k]);
+    }
+}
+
+void Renderer::ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t u, int64_t du,
+                            uint64_t* premultiplied, uint64_t* inverse) {
+    int32_t k = 0;
+#if defined(__SSE2__)
+    // Two pixels at once: their texels' halves parted into the two rows.
+    static_assert(sizeof(BillboardTexel) == 16 && offsetof(BillboardTexel, _inverse) == 8);
+    for (; k + 2 <= count; k += 2, u += 2 * du) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&texels[u >> 16]));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&texels[(u + du) >> 16]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(premultiplied + k), _mm_unpacklo_epi64(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(inverse + k), _mm_unpackhi_epi64(a, b));
+    }
+#endif
+    for (; k < count; ++k, u += du) {
+        const BillboardTexel& texel = texels[u >> 16];
+        premultiplied[k] = texel._premultiplied;
+        inverse[k] = texel._inverse;
+    }
+}
+
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
-    const TextureFile& t = *b._texture;
-    auto shade = [&](uint32_t texel) {
-        const uint32_t weight = ((texel >> 24) * b._opacity) >> 8;
-        return BillboardTexel{((b._red * (texel & 0xFF)) >> 8) << 16 |
-                                  ((b._green * ((texel >> 8) & 0xFF)) >> 8) << 8 |
-                                  ((b._blue * ((texel >> 16) & 0xFF)) >> 8),
-                              weight + (weight >> 7)};
-    };
+    const TextureFile& t = b._texture->_file;
+    const int64_t du = b._du;
     band._texels.resize(t._width);
-    uint32_t shadedRow = t._height, boundsRow = t._height; // none yet
-    uint32_t first = 0, last = 0;                          // the visible texels of boundsRow
-    int32_t rowStart = 0, rowEnd = 0;                      // and the pixels that show them
-    const int64_t du = b._du, u0 = b._u0;
+    uint32_t expanded = t._height; // the texture row the band's pixels hold, none yet
+    int32_t rowStart = 0, rowEnd = 0;
     for (int32_t y = yStart; y < yEnd; ++y) {
-        const float v = (float(y) + 0.5f - b._top) / b._height;
-        const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
-        const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
-        uint32_t* pixel = _screen->Row(y);
-        const float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth;
-        // Only the part of the row whose texels can be seen, found again only when the row changes
-        // (an enlarged billboard draws each texture row on several screen rows).
-        if (ty != boundsRow) {
-            boundsRow = ty;
-            first = 0;
-            last = t._width;
-            while (first < last && (texels[first] >> 24) == 0) {
-                ++first;
+        // An enlarged billboard draws each texture row on several screen rows: the texel of each of
+        // its pixels is found and shaded once for all of them.
+        const uint32_t ty = BillboardTextureRow(b, y);
+        if (ty != expanded) {
+            expanded = ty;
+            uint32_t first = 0, last = 0;
+            BillboardRowPixels(b, ty, &first, &last, &rowStart, &rowEnd);
+            const int32_t count = rowEnd - rowStart;
+            if (count <= 0) {
+                continue;
             }
-            while (last > first && (texels[last - 1] >> 24) == 0) {
-                --last;
+            if (band._premultiplied.size() < size_t(count)) {
+                band._premultiplied.resize(size_t(count));
+                band._inverse.resize(size_t(count));
             }
-            rowStart = b._xStart;
-            rowEnd = b._xEnd;
-            if (du > 0) {
-                rowStart =
-                    std::max(b._xStart, b._xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
-                rowEnd = std::min(b._xEnd, b._xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
+            uint64_t* premultiplied = band._premultiplied.data();
+            uint64_t* inverse = band._inverse.data();
+            const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
+            const int64_t u = b._u0 + int64_t(rowStart - b._xStart) * du;
+            const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
+            if (count < int32_t(last - first) || du <= 0) {
+                // Fewer pixels than texels: each pixel's texel shaded as it comes.
+                for (int32_t k = 0; k < count; ++k) {
+                    const BillboardTexel texel =
+                        ShadeTexel(b, texels[std::clamp(u + k * du, uLow, uHigh) >> 16]);
+                    premultiplied[k] = texel._premultiplied;
+                    inverse[k] = texel._inverse;
+                }
+            } else {
+                // The row's texels shaded once, then each pixel's looked up: the row's pixels were
+                // cut to those whose columns lie in [first, last), so no column needs holding in.
+                ShadeTexels(b, texels + first, last - first, band._texels.data() + first);
+                ExpandTexels(band._texels.data(), count, u, du, premultiplied, inverse);
             }
         }
-        if (first == last || rowStart >= rowEnd) {
+        if (rowStart >= rowEnd) {
             continue;
         }
         band._billboardPixels += rowEnd - rowStart;
-        int64_t u = u0 + int64_t(rowStart - b._xStart) * du;
-        const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
-        if (rowEnd - rowStart < int32_t(last - first)) {
-            // Fewer pixels than texels: shade each pixel's texel as it comes.
-            for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
-                const BillboardTexel texel = shade(texels[std::clamp(u, uLow, uHigh) >> 16]);
-                pixel[x] = BlendPixel(texel._colour, pixel[x], b._w > depth[x] ? texel._weight : 0);
-            }
-            continue;
-        }
-        // The texture row shaded once (and again only when the row changes), then looked up.
-        if (ty != shadedRow) {
-            shadedRow = ty;
-            for (uint32_t k = first; k < last; ++k) {
-                band._texels[k] = shade(texels[k]);
-            }
-        }
-        BillboardRow(pixel + rowStart, depth + rowStart, rowEnd - rowStart, b._w, band._texels.data(), u, du,
-                     uLow, uHigh);
+        BillboardRow(_screen->Row(y) + rowStart, _depth.data() + ptrdiff_t(y) * _depthWidth + rowStart,
+                     rowEnd - rowStart, b._w, band._premultiplied.data(), band._inverse.data());
     }
 }
 
 // Particles without a texture: a white disc fading to its edge.
-const TextureFile& Renderer::SoftDisc() {
-    static const TextureFile disc = [] {
-        TextureFile t;
+const RenderTexture& Renderer::SoftDisc() {
+    static const RenderTexture disc = [] {
+        RenderTexture r;
+        TextureFile& t = r._file;
         t._width = t._height = 32;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -768,7 +867,8 @@ const TextureFile& Renderer::SoftDisc() {
                 t._pixels.push_back(0x00FFFFFFu | uint32_t(fade * 255.0f) << 24);
             }
         }
-        return t;
+        r._spans = TextureSpans(t);
+        return r;
     }();
     return disc;
 }

@@ -64,11 +64,12 @@ struct TriangleSetup {
 
 // What one billboard needs to fill its rows.
 struct BillboardSetup {
-    const TextureFile* _texture;
-    float _w, _top, _height; // depth 1 / z; top edge and height on the screen in pixels
-    int32_t _xStart, _xEnd;
-    int64_t _u0, _du; // texel column at the first pixel centre and per pixel, 16.16
+    const RenderTexture* _texture;
+    float _w, _top, _height; // depth 1 / z; top edge and height of the square on the screen in pixels
+    int32_t _xStart, _xEnd;  // the pixels of a row that may show a texel
+    int64_t _u0, _du;        // texel column at the first pixel centre and per pixel, 16.16
     uint32_t _red, _green, _blue, _opacity;
+    uint32_t _least; // the least texel alpha that the opacity leaves a weight above 0
 };
 
 // The draws of one part of a frame, in order.
@@ -127,11 +128,12 @@ public:
     void Triangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
                   float alpha, bool cull) const;
     // A billboard centred at a camera-space point, radius in world units; colour 0-255,
-    // alpha 0-1, the texture's own alpha multiplied in (null: a soft disc).
+    // alpha 0-1, the texture's own alpha multiplied in (null: a soft disc). Only the pixels whose
+    // texels the opacity leaves a weight above 0 are drawn: the others would stay as they are.
     void Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
                    const TextureFile* texture);
     void Billboard(RenderList& list, const Vector3& centre, float radius, const Vector3& colour, float alpha,
-                   const TextureFile* texture) const;
+                   const RenderTexture* texture) const;
 
     // The projection of a camera-space point (z > 0) in screen pixels.
     float ScreenX(const Vector3& p) const { return _centreX + p.x * _scaleX / p.z; }
@@ -182,13 +184,15 @@ public:
                       const Vector3& colour, float alpha) const;
 
 private:
+    // A shaded texel as the billboard blend uses it: its colour's channels times its weight, and
+    // 256 - weight, each as 16-bit lanes in the order of a pixel's bytes (blue, green, red, none).
     struct BillboardTexel {
-        uint32_t _colour = 0;
-        uint32_t _weight = 0; // 0-256
+        uint64_t _premultiplied = 0, _inverse = 0;
     };
     // What rasterising one band of rows uses and counts.
     struct Band {
-        std::vector<BillboardTexel> _texels; // one texture row as a billboard draws it
+        std::vector<BillboardTexel> _texels;            // one texture row as a billboard draws it
+        std::vector<uint64_t> _premultiplied, _inverse; // and each pixel of the billboard's row
         int64_t _filledPixels = 0, _billboardPixels = 0;
     };
 
@@ -210,7 +214,18 @@ private:
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
     // Draws an immediate view's list at once and empties it.
     void DrawNow();
-    static const TextureFile& SoftDisc();
+    // The texels [*first, *last) of a texture row that a billboard shows, and the pixels
+    // [*start, *end) of each of its screen rows that show them.
+    static void BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, uint32_t* first,
+                                   uint32_t* last, int32_t* start, int32_t* end);
+    static uint32_t BillboardTextureRow(const BillboardSetup& b, int32_t y);
+    static BillboardTexel ShadeTexel(const BillboardSetup& b, uint32_t texel);
+    static void ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count,
+                            BillboardTexel* out);
+    // Pixel k of count takes the texel at column (u + k du) >> 16.
+    static void ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t u, int64_t du,
+                             uint64_t* premultiplied, uint64_t* inverse);
+    static const RenderTexture& SoftDisc();
 
     Surface* _screen = nullptr;
     RenderView _view;
