@@ -792,20 +792,23 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     }
     const Vector3 origin = _renderer.ToView(o._state._position);
     const Vector3 s = o._state._scale;
-    scratch.Grow(model->_vertices.size());
+    // A lower-detail form where the model is small on the screen; the full one round the camera.
+    const RenderMesh& mesh =
+        origin.z > o._radius ? model->ForPixels(_renderer.PixelRadius(origin, o._radius)) : *model;
+    scratch.Grow(mesh._vertices.size());
     ViewVertex* camera = scratch._view.data();
     Renderer::ScreenVertex* screen = scratch._screen.data();
-    for (size_t k = 0; k < model->_vertices.size(); ++k) {
-        const Vector3& v = model->_vertices[k];
+    for (size_t k = 0; k < mesh._vertices.size(); ++k) {
+        const Vector3& v = mesh._vertices[k];
         camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
     }
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
-    _renderer.ProjectAll(camera, model->_vertices.size(), screen);
+    _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
     // A mirrored scale turns the winding over.
     const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
-    for (const RenderTriangle& t : model->_triangles) {
+    for (const RenderTriangle& t : mesh._triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
         const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
