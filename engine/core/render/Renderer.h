@@ -51,14 +51,15 @@ struct ScreenVertex {
     bool _inDepth = false;
 };
 
-// What one triangle needs to fill its rows: its edges from the top corner down, and the planes of
-// depth and colour over the screen (value = at the reference corner + d/dx dx + d/dy dy).
+// What one triangle needs to fill its rows: where its pixels run on each row (worked out when the
+// triangle is recorded, in its list's spans) and the plane of depth over the screen, value = at
+// the reference point + d/dx dx + d/dy dy. The reference point is a corner moved half a pixel up
+// and left, so that pixel (x, y) lies at dx = x - _refX, dy = y - _refY.
 struct TriangleSetup {
-    float _topX, _topY, _midX, _midY;
-    float _longSlope, _upperSlope, _lowerSlope;
-    float _refX, _refY, _refW, _refR, _refG, _refB;
-    float _dwdx, _dwdy, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
-    uint32_t _flatPixel, _weight;
+    float _refX, _refY, _refW, _dwdx, _dwdy;
+    int32_t _spanBase; // row y's pixels are the list's span _spanBase + y
+    uint32_t _colour;  // flat: the pixel; shaded: the index of its colour planes in the list
+    uint16_t _weight;  // blending weight 0-256
     bool _flat, _blend;
 };
 
@@ -86,8 +87,20 @@ private:
         uint32_t _index;        // into _triangles or _billboards
         bool _billboard;
     };
+    // A triangle's pixels on one row: [_x, _x + _count).
+    struct Span {
+        int32_t _x, _count;
+        Span() {} // left as it is: every span is written when its triangle is recorded
+    };
+    // A Gouraud-shaded triangle's colour planes (0-255), from the same reference point as its depth.
+    struct Shade {
+        float _r, _g, _b, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
+    };
     std::vector<Draw> _draws;
     std::vector<TriangleSetup> _triangles;
+    std::vector<Span> _spans; // the first _spanCount in use
+    size_t _spanCount = 0;
+    std::vector<Shade> _shades;
     std::vector<BillboardSetup> _billboards;
     // Per row of the rectangle and the row after it: the change in the estimated work of
     // rasterising the draws (empty until Renderer::Weigh).
@@ -209,7 +222,7 @@ private:
     ScreenVertex Project(const ViewVertex& v) const;
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
-    void FillRows(const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    void FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
     // Draws an immediate view's list at once and empties it.
     void DrawNow();
