@@ -328,24 +328,25 @@ constexpr float CLEAR_WORK = 0.1f;
 void Renderer::Weigh(RenderList& list) const {
     const int32_t rows = _y1 - _y0;
     list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
-    const float widest = float(_x1 - _x0);
+    float* steps = list._workSteps.data() - _y0;
     for (const RenderList::Draw& draw : list._draws) {
         if (draw._yStart >= draw._yEnd) {
             continue;
         }
-        float width = 0.0f;
         if (draw._billboard) {
             const BillboardSetup& b = list._billboards[draw._index];
-            width = float(b._xEnd - b._xStart);
-        } else {
-            // A triangle is widest at its middle corner's row; it averages half that.
-            const TriangleSetup& t = list._triangles[draw._index];
-            width =
-                std::min(std::fabs(t._topX + (t._midY - t._topY) * t._longSlope - t._midX) * 0.5f, widest);
+            const float work = ROW_WORK + float(b._xEnd - b._xStart);
+            steps[draw._yStart] += work;
+            steps[draw._yEnd] -= work;
+            continue;
         }
-        const float work = ROW_WORK + (width == width ? width : widest);
-        list._workSteps[size_t(draw._yStart - _y0)] += work;
-        list._workSteps[size_t(draw._yEnd - _y0)] -= work;
+        // A triangle's pixels on each row are known from its spans.
+        const TriangleSetup& t = list._triangles[draw._index];
+        for (int32_t y = draw._yStart; y < draw._yEnd; ++y) {
+            const float work = ROW_WORK + float(list._spans[size_t(t._spanBase + y)]._count);
+            steps[y] += work;
+            steps[y + 1] -= work;
+        }
     }
 }
 
