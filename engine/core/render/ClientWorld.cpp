@@ -809,21 +809,29 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     scratch.Grow(mesh._vertices.size());
     ViewVertex* camera = scratch._view.data();
     Renderer::ScreenVertex* screen = scratch._screen.data();
-    for (size_t k = 0; k < mesh._vertices.size(); ++k) {
-        const Vector3& v = mesh._vertices[k];
-        camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+    // Most models lie wholly between the near and far planes (with a margin for rounding): their
+    // vertices are projected as they are moved, and no triangle needs clipping.
+    const float reach = o._radius * 1.001f + 0.01f;
+    const bool inside = origin.z - reach >= view._near && origin.z + reach <= view._far;
+    if (inside) {
+        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen);
+    } else {
+        for (size_t k = 0; k < mesh._vertices.size(); ++k) {
+            const Vector3& v = mesh._vertices[k];
+            camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+        }
+        _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
     }
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
-    _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
     // A mirrored scale turns the winding over.
     const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
     for (const RenderTriangle& t : mesh._triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
         const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
-        const bool inDepth = sa._inDepth && sb._inDepth && sc._inDepth;
+        const bool inDepth = inside || (sa._inDepth && sb._inDepth && sc._inDepth);
         // Back faces and triangles between pixel centres are dropped before they are lit.
         if (inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
             continue;

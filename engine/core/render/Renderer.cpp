@@ -511,6 +511,22 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
     }
 }
 
+void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin,
+                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out) const {
+    const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
+    for (size_t k = 0; k < count; ++k) {
+        const Vector3& v = vertices[k];
+        const Vector3 p =
+            origin + axes[0] * (v.x * scale.x) + axes[1] * (v.y * scale.y) + axes[2] * (v.z * scale.z);
+        const float w = 1.0f / p.z;
+        ScreenVertex& o = out[k];
+        o._x = centreX + p.x * scaleX * w;
+        o._y = centreY - p.y * scaleY * w;
+        o._w = w;
+        o._inDepth = true;
+    }
+}
+
 // --- Set-up -----------------------------------------------------------------------------------
 
 void Renderer::MeshTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,

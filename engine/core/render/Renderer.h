@@ -170,6 +170,11 @@ public:
 
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
     void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
+    // Model-space vertices moved into camera space (origin + each axis times the coordinate times
+    // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
+    // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
+    void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
+                       const Vector3& scale, ScreenVertex* out) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
