@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/render/ModelCache.h"
@@ -50,14 +51,15 @@ struct ScreenVertex {
     bool _inDepth = false;
 };
 
-// What one triangle needs to fill its rows: its edges from the top corner down, and the planes of
-// depth and colour over the screen (value = at the reference corner + d/dx dx + d/dy dy).
+// What one triangle needs to fill its rows: where its pixels run on each row (worked out when the
+// triangle is recorded, in its list's spans) and the plane of depth over the screen, value = at
+// the reference point + d/dx dx + d/dy dy. The reference point is a corner moved half a pixel up
+// and left, so that pixel (x, y) lies at dx = x - _refX, dy = y - _refY.
 struct TriangleSetup {
-    float _topX, _topY, _midX, _midY;
-    float _longSlope, _upperSlope, _lowerSlope;
-    float _refX, _refY, _refW, _refR, _refG, _refB;
-    float _dwdx, _dwdy, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
-    uint32_t _flatPixel, _weight;
+    float _refX, _refY, _refW, _dwdx, _dwdy;
+    int32_t _spanBase; // row y's pixels are the list's span _spanBase + y
+    uint32_t _colour;  // flat: the pixel; shaded: the index of its colour planes in the list
+    uint16_t _weight;  // blending weight 0-256
     bool _flat, _blend;
 };
 
@@ -87,9 +89,24 @@ private:
         uint32_t _index;        // into _triangles or _billboards
         bool _billboard;
     };
+    // A triangle's pixels on one row: [_x, _x + _count).
+    struct Span {
+        int32_t _x, _count;
+        Span() {} // left as it is: every span is written when its triangle is recorded
+    };
+    // A Gouraud-shaded triangle's colour planes (0-255), from the same reference point as its depth.
+    struct Shade {
+        float _r, _g, _b, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
+    };
     std::vector<Draw> _draws;
     std::vector<TriangleSetup> _triangles;
+    std::vector<Span> _spans; // the first _spanCount in use
+    size_t _spanCount = 0;
+    std::vector<Shade> _shades;
     std::vector<BillboardSetup> _billboards;
+    // Per row of the rectangle and the row after it: the change in the estimated work of
+    // rasterising the draws (empty until Renderer::Weigh).
+    std::vector<float> _workSteps;
     int64_t _drawn = 0;
 };
 
@@ -106,7 +123,14 @@ public:
     bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
                     WorkerPool* pool);
     RenderList& List(int32_t k) { return _lists[size_t(k)]; }
+    // Estimates the work of rasterising each row of the list's draws, so that Finish cuts the
+    // rectangle into bands of even work (a list not weighed counts as no work). Called by the job
+    // that filled the list, once it is done.
+    void Weigh(RenderList& list) const;
     void Finish();
+    // The same, with the frame's set-up in the same piece of work on the pool: parts [0, parts)
+    // of `setup` (part 0 on the calling thread) fill the lists, then the bands are rasterised.
+    void Finish(int32_t parts, const std::function<void(int32_t)>& setup);
 
     Vector3 ToView(const Vector3& world) const;
     // Whether a sphere (world centre, radius) may be seen: the per-object frustum test.
@@ -148,6 +172,11 @@ public:
 
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
     void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
+    // Model-space vertices moved into camera space (origin + each axis times the coordinate times
+    // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
+    // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
+    void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
+                       const Vector3& scale, ScreenVertex* out) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
@@ -194,12 +223,13 @@ private:
     }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
     void Clear(int32_t yStart, int32_t yEnd);
+    void CutBands(int32_t count);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
               float alpha) const;
     ScreenVertex Project(const ViewVertex& v) const;
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
-    void FillRows(const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    void FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
     // A run of billboards (b and the _run - 1 after it in the list) within rows [yStart, yEnd).
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
     void BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
@@ -228,6 +258,8 @@ private:
     int32_t _depthWidth = 0;
     std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
     std::vector<Band> _bands;
+    std::vector<float> _rowWork;     // the frame's estimated work per row, for cutting bands
+    std::vector<int32_t> _bandStart; // the first row of each band, and the rectangle's end
     WorkerPool* _pool = nullptr;
     int64_t _drawn = 0;
     int64_t _billboardPixels = 0;
