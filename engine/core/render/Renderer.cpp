@@ -334,10 +334,14 @@ void Renderer::Weigh(RenderList& list) const {
             continue;
         }
         if (draw._billboard) {
-            const BillboardSetup& b = list._billboards[draw._index];
-            const float work = ROW_WORK + float(b._xEnd - b._xStart);
-            steps[draw._yStart] += work;
-            steps[draw._yEnd] -= work;
+            // A draw of billboards is a run of them, each over its own rows.
+            const BillboardSetup* run = &list._billboards[draw._index];
+            for (uint32_t k = 0; k < run->_run; ++k) {
+                const BillboardSetup& b = run[k];
+                const float work = ROW_WORK + float(b._xEnd - b._xStart);
+                steps[b._yStart] += work;
+                steps[b._yEnd] -= work;
+            }
             continue;
         }
         // A triangle's pixels on each row are known from its spans.
@@ -822,7 +826,19 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     b._u0 += int64_t(xFirst - xStart) * b._du;
     b._xStart = xFirst;
     b._xEnd = xLast;
-    list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    b._yStart = yStart;
+    b._yEnd = yEnd;
+    b._run = 1;
+    // Billboards one after another in a list make one draw, whose rows are drawn a few at a time
+    // with every billboard over them, in order: those rows stay in the cache for all of them.
+    if (!list._draws.empty() && list._draws.back()._billboard) {
+        RenderList::Draw& run = list._draws.back();
+        run._yStart = std::min(run._yStart, yStart);
+        run._yEnd = std::max(run._yEnd, yEnd);
+        ++list._billboards[run._index]._run;
+    } else {
+        list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    }
     list._billboards.push_back(b);
 }
 
@@ -909,6 +925,21 @@ void Renderer::ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t
 }
 
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+    // Rows of 32 at a time: a band of 1024 pixels wide takes 256 KB of colour and depth.
+    constexpr int32_t ROWS = 32;
+    const BillboardSetup* run = &b;
+    for (int32_t from = yStart; from < yEnd; from += ROWS) {
+        const int32_t to = std::min(from + ROWS, yEnd);
+        for (uint32_t k = 0; k < b._run; ++k) {
+            const BillboardSetup& one = run[k];
+            if (one._yStart < to && one._yEnd > from) {
+                BillboardRowsOfOne(one, std::max(from, one._yStart), std::min(to, one._yEnd), band);
+            }
+        }
+    }
+}
+
+void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
     const TextureFile& t = b._texture->_file;
     const int64_t du = b._du;
     band._texels.resize(t._width);
