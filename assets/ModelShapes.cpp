@@ -1,5 +1,6 @@
 #include "assets/ModelShapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -72,6 +73,27 @@ void DropDownwardFaces(ModelFile* model) {
     model->_vertices = std::move(vertices);
 }
 
+int ModelBuilder::Sides(int sides) const {
+    return _sideShare >= 1.0f ? sides
+                              : std::max(std::min(sides, 4), int(std::ceil(float(sides) * _sideShare)));
+}
+
+Outline ModelBuilder::Round(float cu, float cv, float radius, int sides, float turn) const {
+    return Circle(cu, cv, radius, Sides(sides), turn);
+}
+
+bool ModelBuilder::TooSmall(const std::vector<Vector3>& points) const {
+    if (_smallest <= 0.0f || _keepSmall || points.empty()) {
+        return false;
+    }
+    Vector3 low = points[0], high = points[0];
+    for (const Vector3& p : points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    return std::max({high.x - low.x, high.y - low.y, high.z - low.z}) <= _smallest;
+}
+
 uint32_t ModelBuilder::Vertex(const Vector3& p) {
     _model->_vertices.push_back(p);
     return uint32_t(_model->_vertices.size() - 1);
@@ -95,6 +117,14 @@ void ModelBuilder::Prism(const Outline& outline, Axis axis, float from, float to
                          bool capFrom, bool capTo, float taper, float cu, float cv) {
     const size_t n = outline.size();
     if (n < 3) {
+        return;
+    }
+    std::vector<Vector3> corners;
+    for (const auto& [u, v] : outline) {
+        corners.push_back(AxisPoint(axis, u, v, from));
+        corners.push_back(AxisPoint(axis, cu + (u - cu) * taper, cv + (v - cv) * taper, to));
+    }
+    if (TooSmall(corners)) {
         return;
     }
     const Vector3 along = AxisDirection(axis) * (to >= from ? 1.0f : -1.0f);
@@ -141,11 +171,12 @@ void ModelBuilder::Prism(const Outline& outline, Axis axis, float from, float to
 
 void ModelBuilder::Cylinder(Axis axis, float cu, float cv, float radius, float from, float to, int sides,
                             const Vector3& colour, bool capFrom, bool capTo) {
+    sides = Sides(sides);
     Prism(Circle(cu, cv, radius, sides, 3.1415927f / float(sides)), axis, from, to, colour, capFrom, capTo);
 }
 
 void ModelBuilder::Panel(const std::vector<Vector3>& corners, const Vector3& outward, const Vector3& colour) {
-    if (corners.size() < 3) {
+    if (corners.size() < 3 || TooSmall(corners)) {
         return;
     }
     std::vector<uint32_t> index;
@@ -160,6 +191,7 @@ void ModelBuilder::Panel(const std::vector<Vector3>& corners, const Vector3& out
 void ModelBuilder::Disc(Axis axis, float at, float cu, float cv, float radius, int sides, float outward,
                         const Vector3& colour) {
     std::vector<Vector3> corners;
+    sides = Sides(sides);
     for (const auto& [u, v] : Circle(cu, cv, radius, sides, 3.1415927f / float(sides))) {
         corners.push_back(AxisPoint(axis, u, v, at));
     }

@@ -42,12 +42,32 @@ public:
 
     size_t Triangles() const { return _model->_triangles.size(); }
 
+    // Builds a lower-detail form: solids and panels no larger than `smallest` across are left out,
+    // and round outlines keep `sideShare` of their sides (at least 4).
+    void Coarse(float smallest, float sideShare) {
+        _smallest = smallest;
+        _sideShare = sideShare;
+    }
+    // While set, nothing is left out for being small: the parts every form needs (the wheels on
+    // the rails, the couplers that reach the next vehicle).
+    void KeepSmall(bool keep) { _keepSmall = keep; }
+    // How many sides a round outline asked with `sides` gets in this form.
+    int Sides(int sides) const;
+    // Circle() with the sides of this form.
+    Outline Round(float cu, float cv, float radius, int sides, float turn) const;
+
 private:
+    // Whether points spanning no more than the smallest size are left out of this form.
+    bool TooSmall(const std::vector<Vector3>& points) const;
+
     uint32_t Vertex(const Vector3& p);
     // Adds triangle a b c, turned over if it would face against `outward`.
     void Face(uint32_t a, uint32_t b, uint32_t c, const Vector3& outward, const Vector3& colour);
 
     engine::ModelFile* _model;
+    float _smallest = 0.0f;
+    float _sideShare = 1.0f;
+    bool _keepSmall = false;
 };
 
 // Drops every face that looks straight down, and the vertices only they used: faces a camera

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/AssetWriter.h"
+#include "assets/ModelShapes.h"
 #include "object/track/TrackTypes.h"
 
 using engine::ModelFile;
@@ -44,7 +45,7 @@ Vector3 Across(const Vector3& direction) {
 
 // The centre line from end 0 to end 1 as a cubic Hermite curve: it starts into the piece against
 // end 0's direction and leaves along end 1's, with tangents sized so that an arc is nearly circular.
-std::vector<CentrePoint> CentreLine(const TrackTypeInfo& info) {
+std::vector<CentrePoint> CentreLine(const TrackTypeInfo& info, int arcSegments) {
     const Vector3 p0 = info._endPositions[0];
     const Vector3 p1 = info._endPositions[1];
     const Vector3 d0 = -info._endDirections[0];
@@ -55,7 +56,7 @@ std::vector<CentrePoint> CentreLine(const TrackTypeInfo& info) {
         sweep > 0 ? static_cast<float>(chord * 2.0 * std::tan(sweep / 4) / std::sin(sweep / 2)) : chord;
     const Vector3 m0 = Normalised(d0) * size;
     const Vector3 m1 = Normalised(d1) * size;
-    const int segments = sweep > 0 ? ARC_SEGMENTS : 1;
+    const int segments = sweep > 0 ? arcSegments : 1;
     std::vector<CentrePoint> line;
     for (int i = 0; i <= segments; ++i) {
         const float t = static_cast<float>(i) / segments;
@@ -112,7 +113,7 @@ void AddRail(ModelFile* model, const std::vector<CentrePoint>& line, float offse
 }
 
 // A tie square to the line at point c: a box turned with the line.
-void AddTie(ModelFile* model, const CentrePoint& c, float bottom, float top) {
+void AddTie(ModelFile* model, const CentrePoint& c, float bottom, float top, bool ends) {
     const Vector3 across = c._across;
     const Vector3 along(-across.z, 0, across.x);
     auto corner = [&](float s, float l, float y) {
@@ -125,10 +126,13 @@ void AddTie(ModelFile* model, const CentrePoint& c, float bottom, float top) {
     AddQuad(model,
             {corner(-1, -1, bottom), corner(1, -1, bottom), corner(1, 1, bottom), corner(-1, 1, bottom)}, -up,
             TIE_COLOUR);
-    AddQuad(model, {corner(1, -1, bottom), corner(1, 1, bottom), corner(1, 1, top), corner(1, -1, top)},
-            across, TIE_COLOUR);
-    AddQuad(model, {corner(-1, -1, bottom), corner(-1, 1, bottom), corner(-1, 1, top), corner(-1, -1, top)},
-            -across, TIE_COLOUR);
+    if (ends) {
+        AddQuad(model, {corner(1, -1, bottom), corner(1, 1, bottom), corner(1, 1, top), corner(1, -1, top)},
+                across, TIE_COLOUR);
+        AddQuad(model,
+                {corner(-1, -1, bottom), corner(-1, 1, bottom), corner(-1, 1, top), corner(-1, -1, top)},
+                -across, TIE_COLOUR);
+    }
     AddQuad(model, {corner(-1, 1, bottom), corner(1, 1, bottom), corner(1, 1, top), corner(-1, 1, top)},
             along, TIE_COLOUR);
     AddQuad(model, {corner(-1, -1, bottom), corner(1, -1, bottom), corner(1, -1, top), corner(-1, -1, top)},
@@ -136,7 +140,7 @@ void AddTie(ModelFile* model, const CentrePoint& c, float bottom, float top) {
 }
 
 // Ties spread evenly along the line, half a spacing in from each end.
-void AddTies(ModelFile* model, const std::vector<CentrePoint>& line, float bottom, float top) {
+void AddTies(ModelFile* model, const std::vector<CentrePoint>& line, float bottom, float top, bool ends) {
     std::vector<float> run(1, 0.0f);
     for (size_t i = 1; i < line.size(); ++i) {
         run.push_back(run.back() + (line[i]._point - line[i - 1]._point).Mag());
@@ -155,22 +159,68 @@ void AddTies(ModelFile* model, const std::vector<CentrePoint>& line, float botto
         AddTie(model,
                {a._point + (b._point - a._point) * share,
                 Normalised(a._across + (b._across - a._across) * share)},
-               bottom, top);
+               bottom, top, ends);
     }
 }
 
-ModelFile TrackModel(const TrackTypeInfo& info) {
+// One form of a piece: its rails along a centre line of `arcSegments` segments (on arcs), its ties
+// on the full line, with or without their end faces. Faces that look straight down (the ties'
+// bottoms, on the board) are left out.
+ModelFile TrackForm(const TrackTypeInfo& info, int arcSegments, bool tieEnds) {
     ModelFile model;
     model._halfExtents = info._halfExtents;
-    const std::vector<CentrePoint> line = CentreLine(info);
+    const std::vector<CentrePoint> line = CentreLine(info, arcSegments);
     const float bottom = -info._halfExtents.y;
     const float tieTop = bottom + TIE_HEIGHT;
     const float railTop = bottom + TRACK_HEIGHT;
-    AddTies(&model, line, bottom, tieTop);
+    AddTies(&model, CentreLine(info, ARC_SEGMENTS), bottom, tieTop, tieEnds);
     for (float offset : {-RAIL_GAUGE * 0.5f, RAIL_GAUGE * 0.5f}) {
         AddRail(&model, line, offset, RAIL_HALF_WIDTH, tieTop, railTop, RAIL_COLOUR);
     }
     AddRail(&model, line, 0.0f, CENTRE_RAIL_HALF_WIDTH, tieTop, railTop - 0.2f, CENTRE_RAIL_COLOUR);
+    DropDownwardFaces(&model);
+    return model;
+}
+
+// The farthest a centre line of `segments` chords strays from the arc, in units.
+float ChordError(const TrackTypeInfo& info, int segments) {
+    const double sweep = info._arcDegrees * M_PI / 180.0;
+    if (sweep <= 0) {
+        return 0.0f;
+    }
+    const double radius = (info._endPositions[1] - info._endPositions[0]).Mag() * 0.5 / std::sin(sweep / 2);
+    return static_cast<float>(radius * (1.0 - std::cos(sweep / (2.0 * segments))));
+}
+
+// The full piece and its lower-detail forms. A form is drawn only where what it changes stays
+// within half a pixel: its chords' departure from the arc, and the ties' end faces (a tie's width)
+// once it leaves them out. Every form keeps the rail ends exact, so joints still meet.
+ModelFile TrackModel(const TrackTypeInfo& info) {
+    ModelFile model = TrackForm(info, ARC_SEGMENTS, true);
+    float radius = 0.0f;
+    for (const Vector3& v : model._vertices) {
+        radius = std::max(radius, v.Mag());
+    }
+    constexpr float HALF_PIXEL = 0.5f;
+    struct Form {
+        int _segments;
+        bool _tieEnds;
+    };
+    const bool arc = info._arcDegrees > 0;
+    const std::vector<Form> forms =
+        arc ? std::vector<Form>{{8, true}, {4, true}, {4, false}, {2, false}} : std::vector<Form>{{1, false}};
+    for (const Form& form : forms) {
+        float change = ChordError(info, form._segments);
+        if (!form._tieEnds) {
+            change = std::max(change, TIE_HALF_WIDTH);
+        }
+        const float pixels = HALF_PIXEL * radius / change;
+        if (!model._details.empty() && pixels >= model._details.back()._belowPixels) {
+            continue;
+        }
+        ModelFile coarse = TrackForm(info, form._segments, form._tieEnds);
+        model._details.push_back({pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
+    }
     return model;
 }
 

@@ -101,13 +101,16 @@ struct Vehicle {
 // A wheel on both sides at z, its lowest corner or edge on the rail top (as Disc turns it).
 void WheelPair(Vehicle& v, float z, float radius, int sides, const Vector3& colour) {
     float lowest = 0.0f;
+    sides = v._b.Sides(sides); // as Disc draws it in this form
     for (const auto& corner : Circle(0.0f, 0.0f, radius, sides, 3.1415927f / float(sides))) {
         lowest = std::min(lowest, corner.second);
     }
     const float centre = RAIL_TOP - lowest;
+    v._b.KeepSmall(true);
     for (float side : {-1.0f, 1.0f}) {
         v._b.Disc(Axis::X, side * WHEEL_FACE, z, centre, radius, sides, side, colour);
     }
+    v._b.KeepSmall(false);
 }
 
 // A truck: its frame between the wheels and `axles` pairs of wheels.
@@ -123,10 +126,12 @@ void Truck(Vehicle& v, float z, int axles) {
 
 // The couplers: a knuckle at each end whose tip is the end of the vehicle's box.
 void Couplers(Vehicle& v) {
+    v._b.KeepSmall(true);
     for (float side : {-1.0f, 1.0f}) {
         const float z0 = side * (v._half - 1.6f), z1 = side * v._half;
         v._b.Box({-0.7f, -2.0f, std::min(z0, z1)}, {0.7f, -1.1f, std::max(z0, z1)}, DARK);
     }
+    v._b.KeepSmall(false);
 }
 
 // A car's running gear: the sole bar under the body, two trucks, the couplers.
@@ -189,11 +194,11 @@ void Boiler(Vehicle& v, float cabFront, const Vector3& colour, const Vector3& ac
     const float band = (-h + 4.6f + cabFront) * 0.5f;
     v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, band, band + 0.35f, 10, accent, false, false);
     const float stack = -h + 3.1f;
-    v._b.Prism(Circle(0.0f, stack, 0.85f, 8), Axis::Y, axis + radius - 0.3f, TOP, DARK, false, true, 1.35f,
-               0.0f, stack);
+    v._b.Prism(v._b.Round(0.0f, stack, 0.85f, 8, 0.0f), Axis::Y, axis + radius - 0.3f, TOP, DARK, false, true,
+               1.35f, 0.0f, stack);
     const float dome = (-h + 4.6f + cabFront) * 0.5f - 1.5f;
-    v._b.Prism(Circle(0.0f, dome, 1.15f, 8), Axis::Y, axis + radius - 0.3f, axis + radius + 1.3f, BRASS,
-               false, true, 0.75f, 0.0f, dome);
+    v._b.Prism(v._b.Round(0.0f, dome, 1.15f, 8, 0.0f), Axis::Y, axis + radius - 0.3f, axis + radius + 1.3f,
+               BRASS, false, true, 0.75f, 0.0f, dome);
     v._b.Box({-0.6f, axis + 0.9f, -h + 1.2f}, {0.6f, axis + 2.0f, -h + 1.6f}, LAMP);
 }
 
@@ -506,7 +511,7 @@ void AddTanker(Vehicle& v, const VehicleLook& look) {
     v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -end, end, 10, look._colour, false, false);
     for (float side : {-1.0f, 1.0f}) {
         // The rounded heads of the barrel.
-        const Outline head = Circle(0.0f, axis, radius, 10, 3.1415927f / 10.0f);
+        const Outline head = v._b.Round(0.0f, axis, radius, 10, 3.1415927f / float(v._b.Sides(10)));
         v._b.Prism(head, Axis::Z, side * end, side * (h - 1.0f), look._colour, false, true, 0.7f, 0.0f, axis);
         v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, side * (end - 2.5f), side * (end - 2.1f), 10, DARK,
                       false, false);
@@ -586,13 +591,39 @@ void AddShape(Vehicle& v, const VehicleLook& look) {
     }
 }
 
-ModelFile VehicleModel(const RollingStockInfo& info, const VehicleLook& look) {
+// One form of a vehicle: the full one, or one built coarse (see ModelBuilder::Coarse).
+ModelFile VehicleForm(const RollingStockInfo& info, const VehicleLook& look, float smallest,
+                      float sideShare) {
     ModelFile model;
     model._halfExtents = {HALF_WIDTH, HALF_HEIGHT, info._length * 0.5f};
     ModelBuilder builder(&model);
+    builder.Coarse(smallest, sideShare);
     Vehicle vehicle{builder, info._length * 0.5f};
     AddShape(vehicle, look);
     DropDownwardFaces(&model);
+    return model;
+}
+
+// The full vehicle and its lower-detail forms: drawn below `_pixels`, each leaves out the parts
+// under a pixel across there and rounds off with fewer sides (within about half a pixel).
+ModelFile VehicleModel(const RollingStockInfo& info, const VehicleLook& look) {
+    ModelFile model = VehicleForm(info, look, 0.0f, 1.0f);
+    float radius = 0.0f;
+    for (const Vector3& v : model._vertices) {
+        radius = std::max(radius, v.Mag());
+    }
+    struct Form {
+        float _pixels, _sideShare;
+    };
+    for (const Form& form : {Form{16.0f, 0.6f}, Form{8.0f, 0.4f}}) {
+        ModelFile coarse = VehicleForm(info, look, radius / form._pixels, form._sideShare);
+        const size_t before =
+            model._details.empty() ? model._triangles.size() : model._details.back()._triangles.size();
+        if (coarse._triangles.size() >= before) {
+            continue; // nothing more to leave out
+        }
+        model._details.push_back({form._pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
+    }
     return model;
 }
 

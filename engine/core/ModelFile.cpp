@@ -1,6 +1,7 @@
 #include "engine/core/ModelFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/TextTokens.h"
@@ -36,7 +37,8 @@ Vector3 BoundsHalfExtents(const std::vector<Vector3>& vertices) {
     return (high - low) * 0.5f;
 }
 
-bool ReadTriangle(const TextLine& line, ModelFile* model, std::string* error) {
+bool ReadTriangle(const TextLine& line, const std::vector<Vector3>& vertices,
+                  std::vector<ModelTriangle>* triangles, std::string* error) {
     if (line._words.size() != 7) {
         return Fail(line, "'triangle' takes three vertex numbers and a colour", error);
     }
@@ -44,7 +46,7 @@ bool ReadTriangle(const TextLine& line, ModelFile* model, std::string* error) {
     for (int i = 0; i < 3; ++i) {
         long index = 0;
         if (!ParseIntWord(line._words[1 + i], &index) || index < 0 ||
-            static_cast<size_t>(index) >= model->_vertices.size()) {
+            static_cast<size_t>(index) >= vertices.size()) {
             return Fail(line, "no such vertex: '" + line._words[1 + i] + "'", error);
         }
         triangle._vertices[i] = static_cast<uint32_t>(index);
@@ -54,7 +56,7 @@ bool ReadTriangle(const TextLine& line, ModelFile* model, std::string* error) {
         return false;
     }
     triangle._colour = {rgb[0], rgb[1], rgb[2]};
-    model->_triangles.push_back(triangle);
+    triangles->push_back(triangle);
     return true;
 }
 
@@ -76,6 +78,10 @@ bool ParseModelFile(const std::string& text, ModelFile* model, std::string* erro
     }
     model->_version = static_cast<int>(version);
     bool dimsGiven = false;
+    // Vertices and triangles go to the full form until the first "detail" line, then to the
+    // lower-detail form that line starts.
+    std::vector<Vector3>* vertices = &model->_vertices;
+    std::vector<ModelTriangle>* triangles = &model->_triangles;
     for (size_t i = 1; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         const std::string& key = line._words[0];
@@ -94,18 +100,33 @@ bool ParseModelFile(const std::string& text, ModelFile* model, std::string* erro
                 }
                 model->_halfExtents = v;
                 dimsGiven = true;
-            } else if (model->_vertices.size() >= MODEL_MAX_VERTICES) {
+            } else if (vertices->size() >= MODEL_MAX_VERTICES) {
                 return Fail(line, "more than " + std::to_string(MODEL_MAX_VERTICES) + " vertices", error);
             } else {
-                model->_vertices.push_back(v);
+                vertices->push_back(v);
             }
         } else if (key == "triangle") {
-            if (model->_triangles.size() >= MODEL_MAX_TRIANGLES) {
+            if (triangles->size() >= MODEL_MAX_TRIANGLES) {
                 return Fail(line, "more than " + std::to_string(MODEL_MAX_TRIANGLES) + " triangles", error);
             }
-            if (!ReadTriangle(line, model, error)) {
+            if (!ReadTriangle(line, *vertices, triangles, error)) {
                 return false;
             }
+        } else if (key == "detail") {
+            if (line._words.size() != 2) {
+                return Fail(line, "'detail' takes the pixels below which it is drawn", error);
+            }
+            float pixels = 0.0f;
+            if (!ReadFloats(line, 1, &pixels, 1, error)) {
+                return false;
+            }
+            const float above = model->_details.empty() ? INFINITY : model->_details.back()._belowPixels;
+            if (!(pixels > 0.0f && pixels < above)) {
+                return Fail(line, "a detail's pixels must be above 0 and below the previous detail's", error);
+            }
+            model->_details.push_back({pixels, {}, {}});
+            vertices = &model->_details.back()._vertices;
+            triangles = &model->_details.back()._triangles;
         } else {
             return Fail(line, "unknown entry '" + key + "'", error);
         }
@@ -130,6 +151,16 @@ std::string FormatModelFile(const ModelFile& model) {
     for (const ModelTriangle& t : model._triangles) {
         add("triangle %u %u %u %.4g %.4g %.4g\n", t._vertices[0], t._vertices[1], t._vertices[2], t._colour.x,
             t._colour.y, t._colour.z);
+    }
+    for (const ModelDetail& detail : model._details) {
+        add("detail %.9g\n", detail._belowPixels);
+        for (const Vector3& v : detail._vertices) {
+            add("vertex %.9g %.9g %.9g\n", v.x, v.y, v.z);
+        }
+        for (const ModelTriangle& t : detail._triangles) {
+            add("triangle %u %u %u %.4g %.4g %.4g\n", t._vertices[0], t._vertices[1], t._vertices[2],
+                t._colour.x, t._colour.y, t._colour.z);
+        }
     }
     return text;
 }

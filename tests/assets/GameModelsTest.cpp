@@ -12,6 +12,7 @@
 #include "engine/core/ModelFile.h"
 #include "object/trains/RollingStock.h"
 
+using engine::ModelDetail;
 using engine::ModelFile;
 using engine::ParseModelFile;
 
@@ -25,7 +26,20 @@ struct Bounds {
     Vector3 _low{1e30f, 1e30f, 1e30f}, _high{-1e30f, -1e30f, -1e30f};
 };
 
-bool ReadModel(const fs::path& file, ModelFile* model, Bounds* bounds) {
+Bounds BoundsOf(const std::vector<Vector3>& vertices) {
+    Bounds bounds;
+    for (const Vector3& v : vertices) {
+        bounds._low = {std::min(bounds._low.x, v.x), std::min(bounds._low.y, v.y),
+                       std::min(bounds._low.z, v.z)};
+        bounds._high = {std::max(bounds._high.x, v.x), std::max(bounds._high.y, v.y),
+                        std::max(bounds._high.z, v.z)};
+    }
+    return bounds;
+}
+
+// The bounds of the full form, and of each lower-detail form in `details`.
+bool ReadModel(const fs::path& file, ModelFile* model, Bounds* bounds,
+               std::vector<Bounds>* details = nullptr) {
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
@@ -33,11 +47,11 @@ bool ReadModel(const fs::path& file, ModelFile* model, Bounds* bounds) {
         ADD_FAILURE() << file << ": " << error;
         return false;
     }
-    for (const Vector3& v : model->_vertices) {
-        bounds->_low = {std::min(bounds->_low.x, v.x), std::min(bounds->_low.y, v.y),
-                        std::min(bounds->_low.z, v.z)};
-        bounds->_high = {std::max(bounds->_high.x, v.x), std::max(bounds->_high.y, v.y),
-                         std::max(bounds->_high.z, v.z)};
+    *bounds = BoundsOf(model->_vertices);
+    for (const ModelDetail& detail : model->_details) {
+        if (details) {
+            details->push_back(BoundsOf(detail._vertices));
+        }
     }
     return true;
 }
@@ -57,17 +71,24 @@ TEST(GameModels, EveryVehicleIsItsExactLengthOnTheRailsInsideItsBox) {
     for (const RollingStockInfo& info : ROLLING_STOCK) {
         SCOPED_TRACE(info._modelStem);
         ModelFile model;
-        Bounds bounds;
-        ASSERT_TRUE(ReadModel(ARCHIVE / "models" / (std::string(info._modelStem) + ".ltb"), &model, &bounds));
+        Bounds full;
+        std::vector<Bounds> details;
+        ASSERT_TRUE(
+            ReadModel(ARCHIVE / "models" / (std::string(info._modelStem) + ".ltb"), &model, &full, &details));
         EXPECT_EQ(model._halfExtents.x, 6.0f);
         EXPECT_EQ(model._halfExtents.y, 9.5f);
         EXPECT_EQ(model._halfExtents.z, info._length * 0.5f);
-        ExpectInsideItsBox(model, bounds);
-        // The couplers meet the next vehicle's at the ends of the box.
-        EXPECT_FLOAT_EQ(bounds._low.z, -info._length * 0.5f);
-        EXPECT_FLOAT_EQ(bounds._high.z, info._length * 0.5f);
-        // The car's origin rides 5 above its piece, whose rail top is 1.4 above the piece's.
-        EXPECT_FLOAT_EQ(bounds._low.y, 1.4f - TRAIN_CAR_HEIGHT);
+        EXPECT_FALSE(details.empty()) << "far away it is drawn in less detail";
+        details.insert(details.begin(), full);
+        // Every form: a far vehicle still fills its length and runs on the rails.
+        for (const Bounds& bounds : details) {
+            ExpectInsideItsBox(model, bounds);
+            // The couplers meet the next vehicle's at the ends of the box.
+            EXPECT_FLOAT_EQ(bounds._low.z, -info._length * 0.5f);
+            EXPECT_FLOAT_EQ(bounds._high.z, info._length * 0.5f);
+            // The car's origin rides 5 above its piece, whose rail top is 1.4 above the piece's.
+            EXPECT_FLOAT_EQ(bounds._low.y, 1.4f - TRAIN_CAR_HEIGHT);
+        }
     }
 }
 

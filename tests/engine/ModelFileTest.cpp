@@ -34,6 +34,29 @@ TEST(ModelFile, FormatReadsBackTheSame) {
     EXPECT_EQ(back._triangles[0]._colour, model._triangles[0]._colour);
 }
 
+// Lower-detail forms follow the full one, each numbering its own vertices from 0.
+TEST(ModelFile, DetailFormsReadBackWithTheirOwnVertices) {
+    ModelFile model;
+    model._halfExtents = {1, 1, 1};
+    model._vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    model._triangles = {{{0, 1, 2}, {1, 0, 0}}, {{0, 2, 3}, {1, 0, 0}}};
+    model._details = {{24.5f, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{2, 1, 0}, {0, 1, 0}}}},
+                      {8.0f, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{{0, 1, 2}, {0, 0, 1}}}}};
+    ModelFile back;
+    std::string error;
+    ASSERT_TRUE(ParseModelFile(FormatModelFile(model), &back, &error)) << error;
+    EXPECT_EQ(back._vertices, model._vertices);
+    EXPECT_EQ(back._triangles.size(), 2u);
+    ASSERT_EQ(back._details.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(back._details[k]._belowPixels, model._details[k]._belowPixels);
+        EXPECT_EQ(back._details[k]._vertices, model._details[k]._vertices);
+        ASSERT_EQ(back._details[k]._triangles.size(), 1u);
+        EXPECT_EQ(back._details[k]._triangles[0]._vertices, model._details[k]._triangles[0]._vertices);
+        EXPECT_EQ(back._details[k]._triangles[0]._colour, model._details[k]._triangles[0]._colour);
+    }
+}
+
 TEST(ModelFile, MalformedInputIsRefused) {
     struct Case {
         const char* _text;
@@ -49,6 +72,14 @@ TEST(ModelFile, MalformedInputIsRefused) {
         {"ferrolan-model 1\nvertex 0 0 0\ntriangle 0 0 -1 1 1 1\n", "no such vertex"},
         {"ferrolan-model 1\ntriangle 0 0\n", "three vertex numbers"},
         {"ferrolan-model 1\nbone 1\n", "unknown entry"},
+        {"ferrolan-model 1\ndetail\n", "'detail' takes the pixels"},
+        {"ferrolan-model 1\ndetail x\n", "not a number"},
+        {"ferrolan-model 1\ndetail 0\n", "above 0 and below the previous"},
+        {"ferrolan-model 1\ndetail 10\ndetail 10\n", "above 0 and below the previous"},
+        // A detail's triangles use its own vertices, not the full form's.
+        {"ferrolan-model 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ndetail 10\nvertex 0 0 0\n"
+         "triangle 0 1 2 1 1 1\n",
+         "line 7: no such vertex: '1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c._text);

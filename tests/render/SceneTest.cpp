@@ -271,6 +271,34 @@ TEST_F(SceneTest, TheCameraSeesSkyGroundAndModelsWhereTheyAre) {
     EXPECT_EQ(_world.RenderCamera(0, _screen), LT_INVALIDPARAMS);
 }
 
+// The full form near the camera, each lower-detail form where the model's sphere (radius 8.7)
+// spans fewer pixels than the form names: 193 / z pixels a unit on this screen.
+TEST_F(SceneTest, SmallModelsAreDrawnInTheirLowerDetailForms) {
+    auto form = [](const Vector3& colour) {
+        const std::string text = BoxModelText({5, 5, 5}, colour);
+        return text.substr(text.find('\n') + 1);
+    };
+    _files["models/detailed.ltb"] = BoxModelText({5, 5, 5}, {0.9f, 0.1f, 0.1f}) + "detail 20\n" +
+                                    form({0.1f, 0.9f, 0.1f}) + "detail 6\n" + form({0.1f, 0.1f, 0.9f});
+    const ObjectHandle camera = Camera({0, 200, 0});
+    struct Case {
+        float _distance; // pixels of radius: 8.7 * 193 / distance
+        int _channel;    // 0 red (full), 1 green, 2 blue
+    };
+    for (const Case& c : {Case{6, 0}, Case{60, 0}, Case{80, 0}, Case{90, 1}, Case{250, 1}, Case{300, 2}}) {
+        SCOPED_TRACE(c._distance);
+        _world.MirrorObjects({Box(74, {0, 200, c._distance}, "models/detailed.ltb")}, 0);
+        _world.RenderCamera(camera, _screen);
+        const Rgb p = At(_screen, 80, 60);
+        const int channels[3] = {p._r, p._g, p._b};
+        for (int k = 0; k < 3; ++k) {
+            if (k != c._channel) {
+                EXPECT_GT(channels[c._channel], 2 * channels[k]);
+            }
+        }
+    }
+}
+
 TEST_F(SceneTest, NearerModelsCoverFartherOnesWhateverTheOrder) {
     const ObjectHandle camera = Camera({0, 20, -200});
     for (bool nearFirst : {true, false}) {

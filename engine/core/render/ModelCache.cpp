@@ -29,20 +29,16 @@ bool ModelCache::ReadText(const std::string& name, std::string* text) {
 
 namespace {
 
-std::unique_ptr<RenderModel> Prepare(const ModelFile& file) {
-    auto model = std::make_unique<RenderModel>();
-    model->_halfExtents = file._halfExtents;
-    model->_vertices = file._vertices;
-    for (const Vector3& v : file._vertices) {
-        model->_radius = std::max(model->_radius, v.Mag());
-    }
-    for (const ModelTriangle& t : file._triangles) {
+void PrepareMesh(const std::vector<Vector3>& vertices, const std::vector<ModelTriangle>& triangles,
+                 RenderMesh* mesh) {
+    mesh->_vertices = vertices;
+    for (const ModelTriangle& t : triangles) {
         RenderTriangle triangle;
         triangle._vertices = t._vertices;
         triangle._colour = t._colour;
         triangle._takesSkin = t._colour == Vector3(1.0f, 1.0f, 1.0f);
-        const Vector3 &a = file._vertices[t._vertices[0]], &b = file._vertices[t._vertices[1]],
-                      &c = file._vertices[t._vertices[2]];
+        const Vector3 &a = vertices[t._vertices[0]], &b = vertices[t._vertices[1]],
+                      &c = vertices[t._vertices[2]];
         // Counter-clockwise seen from outside: (b - a) x (c - a) points into the solid.
         const Vector3 inward = (b - a).Cross(c - a);
         const float length = inward.Mag();
@@ -50,7 +46,26 @@ std::unique_ptr<RenderModel> Prepare(const ModelFile& file) {
             continue; // a degenerate triangle covers nothing
         }
         triangle._normal = inward * (-1.0f / length);
-        model->_triangles.push_back(triangle);
+        mesh->_triangles.push_back(triangle);
+    }
+}
+
+std::unique_ptr<RenderModel> Prepare(const ModelFile& file) {
+    auto model = std::make_unique<RenderModel>();
+    model->_halfExtents = file._halfExtents;
+    for (const Vector3& v : file._vertices) {
+        model->_radius = std::max(model->_radius, v.Mag());
+    }
+    PrepareMesh(file._vertices, file._triangles, model.get());
+    for (const ModelDetail& detail : file._details) {
+        // The sphere culls and places every form, so it holds them all.
+        for (const Vector3& v : detail._vertices) {
+            model->_radius = std::max(model->_radius, v.Mag());
+        }
+        RenderDetail prepared;
+        prepared._belowPixels = detail._belowPixels;
+        PrepareMesh(detail._vertices, detail._triangles, &prepared._mesh);
+        model->_details.push_back(std::move(prepared));
     }
     return model;
 }
@@ -89,6 +104,7 @@ const RenderTexture* ModelCache::Texture(const std::string& name) {
     if (!ReadText(name, &bytes)) {
         error = "not found";
     } else if (ParseTextureFile(bytes, &texture->_file, &error)) {
+        texture->_spans = TextureSpans(texture->_file);
         double r = 0, g = 0, b = 0, weight = 0;
         for (uint32_t pixel : texture->_file._pixels) {
             const double a = double(pixel >> 24) / 255.0;

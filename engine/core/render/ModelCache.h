@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/TextureFile.h"
+#include "engine/core/render/TextureSpans.h"
 #include "engine/media/ResourceReader.h"
 #include "engine/sdk/Types.h"
 
@@ -26,16 +27,39 @@ struct RenderTriangle {
     bool _takesSkin = false;
 };
 
-struct RenderModel {
-    Vector3 _halfExtents;
-    float _radius = 0.0f; // of a sphere round the model's origin holding every vertex
+struct RenderMesh {
     std::vector<Vector3> _vertices;
     std::vector<RenderTriangle> _triangles;
+};
+
+// A lower-detail form, drawn where the model's sphere spans fewer than _belowPixels pixels.
+struct RenderDetail {
+    float _belowPixels = 0.0f;
+    RenderMesh _mesh;
+};
+
+struct RenderModel : RenderMesh {
+    Vector3 _halfExtents;
+    float _radius = 0.0f;               // of a sphere round the model's origin holding every vertex
+    std::vector<RenderDetail> _details; // each for fewer pixels than the one before
+
+    // The form to draw where the model's sphere spans this many pixels of radius.
+    const RenderMesh& ForPixels(float pixels) const {
+        const RenderMesh* mesh = this;
+        for (const RenderDetail& detail : _details) {
+            if (!(pixels < detail._belowPixels)) {
+                break;
+            }
+            mesh = &detail._mesh;
+        }
+        return *mesh;
+    }
 };
 
 struct RenderTexture {
     TextureFile _file;
     Vector3 _mean{1.0f, 1.0f, 1.0f}; // mean colour, 0-1, weighted by alpha
+    TextureSpans _spans;             // where its texels show on a billboard
 };
 
 class ModelCache {

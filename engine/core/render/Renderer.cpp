@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <latch>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,10 +22,32 @@ namespace {
 // call without newer instruction sets, and the fill calls it on every row). Not a number (a
 // particle the client placed at a NaN position) counts as far off the screen.
 inline int32_t Ceil(float v) {
-    v = v < 1e8f ? (v > -1e8f ? v : -1e8f) : (v == v ? 1e8f : -1e8f);
+    v = std::min(1e8f, std::max(-1e8f, v));
     const int32_t i = int32_t(v);
     return i + (float(i) < v ? 1 : 0);
 }
+
+// An edge of a triangle from its upper corner to its lower one, worked out in double precision from
+// the two corners alone, so that the two triangles on either side of an edge find the same pixels
+// on every row. First(y) is the first pixel whose centre lies at or right of the edge on row y:
+// ceil(x - 1/2) for the edge's x at the row's centre, as BIAS - trunc(BIAS + 1/2 - x), kept within
+// the screen's reach (not a number counts as far left).
+struct RowEdge {
+    static constexpr double BIAS = 2147483648.0, REACH = 1e9;
+    double _q = 0, _slope = 0; // BIAS + 1/2 - x at the centre of row 0, and x per row
+
+    RowEdge() = default;
+    RowEdge(const ScreenVertex& upper, const ScreenVertex& lower) {
+        _slope = (double(lower._x) - double(upper._x)) / (double(lower._y) - double(upper._y));
+        _q = BIAS + 0.5 - (double(upper._x) + (0.5 - double(upper._y)) * _slope);
+    }
+    double Q(double y) const { return _q - y * _slope; }
+    // The first pixel right of the edge whose row value is q (the larger q, the further left).
+    static int32_t First(double q) {
+        q = std::min(BIAS + REACH, std::max(BIAS - REACH, q));
+        return int32_t(int64_t(BIAS) - int64_t(q));
+    }
+};
 
 inline uint32_t Channel(float c) {
     return uint32_t(std::clamp(c, 0.0f, 255.0f));
@@ -60,143 +84,156 @@ int ClipZ(const ViewVertex* in, int count, ViewVertex* out, float limit, bool ke
     return made;
 }
 
-// --- Row kernels: one row of one triangle or billboard, the pixels [0, count) from its first ---
+// --- Row kernels ------------------------------------------------------------------------------
 
-// Opaque and of one colour: depth-tested, no blending.
-void FlatRow(uint32_t* pixel, float* depth, int32_t count, float w, float dwdx, uint32_t colour) {
-    int32_t k = 0;
+// What a triangle's row is filled with: one pixel value (flat), or channels in 16.16 fixed point at
+// the row's first pixel with their steps per pixel (shaded); and the blending weight (0-256).
+struct RowColour {
+    uint32_t _pixel = 0, _weight = 256;
+    int32_t _r = 0, _g = 0, _b = 0, _dr = 0, _dg = 0, _db = 0;
+};
+
+// Channel value c + k dc in 16.16, wrapping rather than overflowing on slivers whose colour
+// changes by more than the range across a pixel (clamped to 0-255 when packed).
+inline int32_t Step(int32_t c, int32_t k, int32_t dc) {
+    return int32_t(uint32_t(c) + uint32_t(k) * uint32_t(dc));
+}
+
+inline uint32_t PackFixed(int32_t r, int32_t g, int32_t b) {
+    return uint32_t(std::clamp(r >> 16, 0, 255)) << 16 | uint32_t(std::clamp(g >> 16, 0, 255)) << 8 |
+           uint32_t(std::clamp(b >> 16, 0, 255));
+}
+
 #if defined(__SSE2__)
-    // Four pixels at once, each depth computed as the one-at-a-time loop does.
-    const __m128 w4 = _mm_set1_ps(w), step = _mm_set1_ps(dwdx);
-    const __m128i colour4 = _mm_set1_epi32(int(colour));
-    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
-    for (; k + 4 <= count; k += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
-        const __m128 at = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
-        const __m128 old = _mm_loadu_ps(depth + k);
-        const __m128 nearer = _mm_cmpgt_ps(at, old);
-        if (_mm_movemask_ps(nearer) == 0) {
-            continue;
+// Four pixels' colours from their channels in 16.16, clamped to 0-255 by saturating packs.
+inline __m128i PackFour(__m128i red, __m128i green, __m128i blue) {
+    red = _mm_srai_epi32(red, 16);
+    green = _mm_srai_epi32(green, 16);
+    blue = _mm_srai_epi32(blue, 16);
+    const __m128i blueRed = _mm_packs_epi32(blue, red), greens = _mm_packs_epi32(green, _mm_setzero_si128());
+    const __m128i bytes =
+        _mm_unpacklo_epi8(_mm_packus_epi16(blueRed, blueRed), _mm_packus_epi16(greens, greens));
+    return _mm_unpacklo_epi16(bytes, _mm_srli_si128(bytes, 8));
+}
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+#endif
+
+// One row of a triangle: the pixels [0, count) from `pixel`, whose screen row holds the pixels
+// [lo, hi) around it (lo <= 0, count <= hi). Pixel k's depth is w + k dwdx; it is drawn where that
+// is nearer than the depth buffer, which an opaque triangle then takes. Four pixels go at a time,
+// and the last one to three as one more group of four with the others masked off (moved left
+// where the screen row ends sooner), so that the short rows of small triangles take no branches
+// on their pixels. Only pixels of the triangle's own row change.
+template <bool Shaded, bool Blended>
+void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32_t hi, float w, float dwdx,
+                 const RowColour& c) {
+#if defined(__SSE2__)
+    if (hi - lo >= 4) {
+        const __m128 w4 = _mm_set1_ps(w), step = _mm_set1_ps(dwdx);
+        const __m128i flat = _mm_set1_epi32(int32_t(c._pixel)), weight = _mm_set1_epi32(int32_t(c._weight));
+        const __m128i rStep = _mm_setr_epi32(0, c._dr, Step(0, 2, c._dr), Step(0, 3, c._dr));
+        const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
+        const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
+        // The four pixels from `at` (lanes: their numbers in the row), those in `mask` drawn.
+        auto four = [&](int32_t at, __m128i lanes, __m128i mask) {
+            const __m128 z = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(lanes)));
+            const __m128 old = _mm_loadu_ps(depth + at);
+            const __m128i nearer = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(z, old)), mask);
+            __m128i colours = flat;
+            if constexpr (Shaded) {
+                colours = PackFour(_mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep),
+                                   _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep),
+                                   _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep));
+            }
+            __m128i* const at4 = reinterpret_cast<__m128i*>(pixel + at);
+            const __m128i seen = _mm_loadu_si128(at4);
+            if constexpr (Blended) {
+                _mm_storeu_si128(at4, BlendFour(colours, seen, _mm_and_si128(nearer, weight)));
+            } else {
+                _mm_storeu_ps(depth + at,
+                              _mm_castsi128_ps(Select(nearer, _mm_castps_si128(z), _mm_castps_si128(old))));
+                _mm_storeu_si128(at4, Select(nearer, colours, seen));
+            }
+        };
+        const __m128i all = _mm_set1_epi32(-1), four4 = _mm_set1_epi32(4), first = _mm_setr_epi32(0, 1, 2, 3);
+        __m128i lanes = first;
+        int32_t k = 0;
+        for (; k + 4 <= count; k += 4, lanes = _mm_add_epi32(lanes, four4)) {
+            four(k, lanes, all);
         }
-        _mm_storeu_ps(depth + k, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
-        const __m128i mask = _mm_castps_si128(nearer);
-        const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + k),
-                         _mm_or_si128(_mm_and_si128(mask, colour4), _mm_andnot_si128(mask, seen)));
+        if (k < count) {
+            const int32_t at = std::min(k, hi - 4);
+            const __m128i last = _mm_add_epi32(_mm_set1_epi32(at), first);
+            four(at, last,
+                 _mm_and_si128(_mm_cmpgt_epi32(last, _mm_set1_epi32(k - 1)),
+                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))));
+        }
+        return;
     }
 #endif
-    for (; k < count; ++k) {
-        const float at = w + dwdx * float(k);
-        const bool nearer = at > depth[k];
-        depth[k] = nearer ? at : depth[k];
-        pixel[k] = nearer ? colour : pixel[k];
+    // Screens narrower than four pixels.
+    (void)lo;
+    (void)hi;
+    for (int32_t k = 0; k < count; ++k) {
+        const float z = w + dwdx * float(k);
+        if (!(z > depth[k])) {
+            continue;
+        }
+        const uint32_t colour =
+            Shaded ? PackFixed(Step(c._r, k, c._dr), Step(c._g, k, c._dg), Step(c._b, k, c._db)) : c._pixel;
+        if (Blended) {
+            pixel[k] = BlendPixel(colour, pixel[k], c._weight);
+        } else {
+            depth[k] = z;
+            pixel[k] = colour;
+        }
     }
 }
 
-// Opaque and Gouraud-shaded: the colour in 16.16 fixed point (r, g, b and their steps per pixel),
-// the depth added up pixel by pixel.
-void GouraudRow(uint32_t* pixel, float* depth, int32_t count, float w, float dwdx, int32_t r, int32_t g,
-                int32_t b, int32_t dr, int32_t dg, int32_t db) {
+// A billboard's pixel from its premultiplied texel (see Renderer::BillboardTexel):
+// (colour x weight + seen x (256 - weight)) >> 8 per channel, as media::BlendPixel blends it.
+inline uint32_t BlendTexel(uint64_t premultiplied, uint64_t inverse, uint32_t seen) {
+    const uint32_t weight = uint32_t(inverse & 0xFFFF);
+    const uint32_t blue = (uint32_t(premultiplied & 0xFFFF) + (seen & 0xFF) * weight) >> 8;
+    const uint32_t green = (uint32_t((premultiplied >> 16) & 0xFFFF) + ((seen >> 8) & 0xFF) * weight) >> 8;
+    const uint32_t red = (uint32_t((premultiplied >> 32) & 0xFFFF) + ((seen >> 16) & 0xFF) * weight) >> 8;
+    return red << 16 | green << 8 | blue;
+}
+
+// A billboard's row over the pixels [0, count), each with its own premultiplied texel, blended
+// where the billboard (depth w) is nearer than the scene.
+void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const uint64_t* premultiplied,
+                  const uint64_t* inverse) {
     int32_t x = 0;
 #if defined(__SSE2__)
-    // Four pixels at once, with the same sums as one at a time; saturating packs clamp the
-    // channels to 0-255.
-    const __m128i rStep = _mm_setr_epi32(0, dr, 2 * dr, 3 * dr),
-                  gStep = _mm_setr_epi32(0, dg, 2 * dg, 3 * dg),
-                  bStep = _mm_setr_epi32(0, db, 2 * db, 3 * db), zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4, pixel += 4, depth += 4, r += 4 * dr, g += 4 * dg, b += 4 * db) {
-        const float w1 = w + dwdx, w2 = w1 + dwdx, w3 = w2 + dwdx;
-        const __m128 at = _mm_setr_ps(w, w1, w2, w3);
-        w = w3 + dwdx;
-        const __m128 old = _mm_loadu_ps(depth);
-        const __m128 nearer = _mm_cmpgt_ps(at, old);
-        if (_mm_movemask_ps(nearer) == 0) {
-            continue;
-        }
-        _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(nearer, at), _mm_andnot_ps(nearer, old)));
-        const __m128i red = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(r), rStep), 16);
-        const __m128i green = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(g), gStep), 16);
-        const __m128i blue = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(b), bStep), 16);
-        const __m128i blueRed = _mm_packs_epi32(blue, red), greens = _mm_packs_epi32(green, zero);
-        const __m128i bytes =
-            _mm_unpacklo_epi8(_mm_packus_epi16(blueRed, blueRed), _mm_packus_epi16(greens, greens));
-        const __m128i colours = _mm_unpacklo_epi16(bytes, _mm_srli_si128(bytes, 8));
-        const __m128i mask = _mm_castps_si128(nearer);
-        const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
-                         _mm_or_si128(_mm_and_si128(mask, colours), _mm_andnot_si128(mask, seen)));
-    }
-#endif
-    for (; x < count; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, b += db) {
-        if (w > *depth) {
-            *depth = w;
-            *pixel = uint32_t(std::clamp(r >> 16, 0, 255)) << 16 |
-                     uint32_t(std::clamp(g >> 16, 0, 255)) << 8 | uint32_t(std::clamp(b >> 16, 0, 255));
-        }
-    }
-}
-
-// Translucent: blended by weight (0-256) where the triangle is nearer, the depth left alone. A
-// flat triangle passes its colour as flatPixel; otherwise the colour runs from (r, g, b) by
-// (dr, dg, db) per pixel.
-void BlendedRow(uint32_t* pixel, const float* depth, int32_t count, float w, float dwdx, bool flat,
-                uint32_t flatPixel, float r, float g, float b, float dr, float dg, float db,
-                uint32_t weight) {
-    for (int32_t x = 0; x < count; ++x, ++pixel, ++depth, w += dwdx, r += dr, g += dg, b += db) {
-        if (w > *depth) {
-            *pixel = BlendPixel(flat ? flatPixel : Pack(r, g, b), *pixel, weight);
-        }
-    }
-}
-
-// A billboard's row over the pixels [0, count): pixel k takes the shaded texel at column
-// (u + k du) >> 16, clamped to [uLow, uHigh], blended by its weight where the billboard (depth w)
-// is nearer than the scene.
-#if defined(__SSE2__)
-// BillboardRow's four-pixel steps over the pixels [0, count - count % 4); Clamp false when every
-// column there already lies within the clamp, so it would change nothing.
-template <bool Clamp, class Texel>
-void BillboardFours(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels,
-                    int64_t u, int64_t du, int64_t uLow, int64_t uHigh) {
-    static_assert(sizeof(Texel) == 8 && offsetof(Texel, _weight) == 4);
+    // Four pixels at once, two to a register of 16-bit channels; the sums stay below 65536.
     const __m128 w4 = _mm_set1_ps(w);
-    auto texel = [&](int64_t at) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-            &texels[size_t((Clamp ? std::clamp(at, uLow, uHigh) : at) >> 16)]));
-    };
-    for (int32_t x = 0; x + 4 <= count; x += 4, u += 4 * du) {
-        // Four texels (colour, weight) loaded two words at a time, then parted into colours and weights.
-        const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u), texel(u + du)));
-        const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(texel(u + 2 * du), texel(u + 3 * du)));
-        const __m128i colours = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i weights = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m128 visible = _mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x)));
         __m128i* at = reinterpret_cast<__m128i*>(pixel + x);
-        _mm_storeu_si128(
-            at, BlendFour(colours, _mm_loadu_si128(at), _mm_and_si128(weights, _mm_castps_si128(visible))));
+        const __m128i seen = _mm_loadu_si128(at);
+        const __m128i* p = reinterpret_cast<const __m128i*>(premultiplied + x);
+        const __m128i* i = reinterpret_cast<const __m128i*>(inverse + x);
+        const __m128i low =
+            _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(p),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(seen, zero), _mm_loadu_si128(i))),
+                           8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_loadu_si128(p + 1),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(seen, zero), _mm_loadu_si128(i + 1))),
+            8);
+        const __m128i blended = _mm_packus_epi16(low, high);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(visible, blended), _mm_andnot_si128(visible, seen)));
     }
-}
 #endif
-
-template <class Texel>
-void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const Texel* texels, int64_t u,
-                  int64_t du, int64_t uLow, int64_t uHigh) {
-    int32_t x = 0;
-#if defined(__SSE2__)
-    x = count - count % 4;
-    // The row's ends are cut to its visible texels, so its columns nearly always lie within
-    // [uLow >> 16, uHigh >> 16] already.
-    const int64_t uLast = u + int64_t(std::max(x - 1, 0)) * du;
-    if (du >= 0 && u >= uLow && (uLast >> 16) <= (uHigh >> 16)) {
-        BillboardFours<false>(pixel, depth, x, w, texels, u, du, uLow, uHigh);
-    } else {
-        BillboardFours<true>(pixel, depth, x, w, texels, u, du, uLow, uHigh);
-    }
-    u += int64_t(x) * du;
-#endif
-    for (; x < count; ++x, u += du) {
-        const Texel& texel = texels[size_t(std::clamp(u, uLow, uHigh) >> 16)];
-        // Branch-free: a weight of 0 (hidden or clear) leaves the pixel exactly as it was.
-        pixel[x] = BlendPixel(texel._colour, pixel[x], w > depth[x] ? texel._weight : 0);
+    for (; x < count; ++x) {
+        if (w > depth[x]) {
+            pixel[x] = BlendTexel(premultiplied[x], inverse[x], pixel[x]);
+        }
     }
 }
 
@@ -205,7 +242,10 @@ void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, c
 void RenderList::Clear() {
     _draws.clear();
     _triangles.clear();
+    _spanCount = 0;
+    _shades.clear();
     _billboards.clear();
+    _workSteps.clear();
     _drawn = 0;
 }
 
@@ -275,29 +315,85 @@ bool Renderer::BeginFrame(Surface& screen, const RenderView& view, const Vector3
     return Start(screen, view, sky);
 }
 
+namespace {
+
+// The estimated work of rasterising, in pixels: starting a row costs about as much as this many
+// pixels of a triangle or a billboard.
+constexpr float ROW_WORK = 24.0f;
+// Clearing a pixel's colour and depth, in the same measure.
+constexpr float CLEAR_WORK = 0.1f;
+
+} // namespace
+
+void Renderer::Weigh(RenderList& list) const {
+    const int32_t rows = _y1 - _y0;
+    list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
+    float* steps = list._workSteps.data() - _y0;
+    for (const RenderList::Draw& draw : list._draws) {
+        if (draw._yStart >= draw._yEnd) {
+            continue;
+        }
+        if (draw._billboard) {
+            // A draw of billboards is a run of them, each over its own rows.
+            const BillboardSetup* run = &list._billboards[draw._index];
+            for (uint32_t k = 0; k < run->_run; ++k) {
+                const BillboardSetup& b = run[k];
+                const float work = ROW_WORK + float(b._xEnd - b._xStart);
+                steps[b._yStart] += work;
+                steps[b._yEnd] -= work;
+            }
+            continue;
+        }
+        // A triangle's pixels on each row are known from its spans.
+        const TriangleSetup& t = list._triangles[draw._index];
+        for (int32_t y = draw._yStart; y < draw._yEnd; ++y) {
+            const float work = ROW_WORK + float(list._spans[size_t(t._spanBase + y)]._count);
+            steps[y] += work;
+            steps[y + 1] -= work;
+        }
+    }
+}
+
 void Renderer::Finish() {
+    Finish(0, [](int32_t) {});
+}
+
+void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) {
     if (_x0 >= _x1 || _y0 >= _y1) {
         return;
     }
-    // Bands of at least 8 rows, two for each thread so that a busy band does not hold up the rest.
+    // Three bands for each thread, of about even work as the lists were weighed (of even rows
+    // for lists that were not), so that a busy or late thread does not hold up the rest.
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
-    const int32_t count = threads > 1 ? std::clamp(threads * 2, 1, std::max(rows / 8, 1)) : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
     _bands.resize(size_t(count));
-    auto band = [&](int32_t k) {
-        Band& b = _bands[size_t(k)];
+    // The threads that run out of set-up parts go on to the bands once every set-up part is done;
+    // the first of them cuts the bands.
+    std::latch setupDone(std::max(parts, 0));
+    std::once_flag cut;
+    auto part = [&](int32_t k) {
+        if (k < parts) {
+            setup(k);
+            setupDone.count_down();
+            return;
+        }
+        setupDone.wait();
+        std::call_once(cut, [&] { CutBands(count); });
+        Band& b = _bands[size_t(k - parts)];
         b._filledPixels = b._billboardPixels = 0;
-        const int32_t yStart = _y0 + int32_t(int64_t(rows) * k / count);
-        const int32_t yEnd = _y0 + int32_t(int64_t(rows) * (k + 1) / count);
+        const int32_t yStart = _bandStart[size_t(k - parts)], yEnd = _bandStart[size_t(k - parts) + 1];
         Clear(yStart, yEnd);
         for (const RenderList& list : _lists) {
             Rasterise(list, yStart, yEnd, b);
         }
     };
     if (_pool) {
-        _pool->Run(count, band);
+        _pool->Run(std::max(parts, 0) + count, part);
     } else {
-        band(0);
+        for (int32_t k = 0; k < std::max(parts, 0) + count; ++k) {
+            part(k);
+        }
     }
     for (const RenderList& list : _lists) {
         _drawn += list._drawn;
@@ -305,6 +401,40 @@ void Renderer::Finish() {
     for (const Band& b : _bands) {
         _filledPixels += b._filledPixels;
         _billboardPixels += b._billboardPixels;
+    }
+}
+
+// Cuts the rectangle's rows into `count` bands of about even estimated work, each at least a row.
+// Every row also counts as the work of clearing it.
+void Renderer::CutBands(int32_t count) {
+    const int32_t rows = _y1 - _y0;
+    _rowWork.assign(size_t(rows), float(_x1 - _x0) * CLEAR_WORK);
+    for (const RenderList& list : _lists) {
+        if (list._workSteps.size() != size_t(rows) + 1) {
+            continue;
+        }
+        float work = 0.0f;
+        for (int32_t y = 0; y < rows; ++y) {
+            work += list._workSteps[size_t(y)];
+            _rowWork[size_t(y)] += std::max(work, 0.0f);
+        }
+    }
+    double total = 0.0;
+    for (float w : _rowWork) {
+        total += double(w);
+    }
+    _bandStart.assign(size_t(count) + 1, _y1);
+    _bandStart[0] = _y0;
+    double done = 0.0; // the work of rows [0, y)
+    int32_t y = 0;
+    for (int32_t k = 1; k < count; ++k) {
+        const int32_t lowest = _bandStart[size_t(k) - 1] - _y0 + 1, highest = rows - (count - k);
+        const double target = total * double(k) / double(count);
+        while (y < highest && (y < lowest || done < target)) {
+            done += double(_rowWork[size_t(y)]);
+            ++y;
+        }
+        _bandStart[size_t(k)] = _y0 + y;
     }
 }
 
@@ -328,7 +458,7 @@ void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, B
         if (draw._billboard) {
             BillboardRows(list._billboards[draw._index], from, to, band);
         } else {
-            FillRows(list._triangles[draw._index], from, to, band);
+            FillRows(list, list._triangles[draw._index], from, to, band);
         }
     }
 }
@@ -385,6 +515,22 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
     }
 }
 
+void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin,
+                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out) const {
+    const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
+    for (size_t k = 0; k < count; ++k) {
+        const Vector3& v = vertices[k];
+        const Vector3 p =
+            origin + axes[0] * (v.x * scale.x) + axes[1] * (v.y * scale.y) + axes[2] * (v.z * scale.z);
+        const float w = 1.0f / p.z;
+        ScreenVertex& o = out[k];
+        o._x = centreX + p.x * scaleX * w;
+        o._y = centreY - p.y * scaleY * w;
+        o._w = w;
+        o._inDepth = true;
+    }
+}
+
 // --- Set-up -----------------------------------------------------------------------------------
 
 void Renderer::MeshTriangle(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
@@ -402,7 +548,13 @@ void Renderer::Triangle(const ViewVertex& a, const ViewVertex& b, const ViewVert
 
 void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
                          const TextureFile* texture) {
-    Billboard(_lists[0], centre, radius, colour, alpha, texture);
+    // Drawn at once, so the texture's spans need not outlive the call.
+    RenderTexture drawn;
+    if (texture) {
+        drawn._file = *texture;
+        drawn._spans = TextureSpans(drawn._file);
+    }
+    Billboard(_lists[0], centre, radius, colour, alpha, texture ? &drawn : nullptr);
     DrawNow();
 }
 
@@ -481,47 +633,12 @@ void Renderer::Triangle(RenderList& list, const ViewVertex& a, const ViewVertex&
 
 void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                     float alpha) const {
-    const float area = (b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y);
-    if (std::fabs(area) < 1e-6f) {
-        return;
-    }
-    // No pixel centre inside the triangle's box (tiny or off-screen triangles): nothing to set up.
-    const float xLow = std::min({a._x, b._x, c._x}), xHigh = std::max({a._x, b._x, c._x});
-    const float yLow = std::min({a._y, b._y, c._y}), yHigh = std::max({a._y, b._y, c._y});
-    if (std::max(Ceil(xLow - 0.5f), _x0) >= std::min(Ceil(xHigh - 0.5f), _x1) ||
-        std::max(Ceil(yLow - 0.5f), _y0) >= std::min(Ceil(yHigh - 0.5f), _y1)) {
-        return;
-    }
-    TriangleSetup t;
-    // Attribute planes over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
-    const float inverseArea = 1.0f / area;
     const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
-    auto ddx = [&](float va, float vb, float vc) {
-        return ((vb - va) * e2y - (vc - va) * e1y) * inverseArea;
-    };
-    auto ddy = [&](float va, float vb, float vc) {
-        return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
-    };
-    t._dwdx = ddx(a._w, b._w, c._w);
-    t._dwdy = ddy(a._w, b._w, c._w);
-    t._flat = a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
-    // Flat triangles (every model face) need no colour planes.
-    t._drdx = t._flat ? 0.0f : ddx(a._r, b._r, c._r);
-    t._drdy = t._flat ? 0.0f : ddy(a._r, b._r, c._r);
-    t._dgdx = t._flat ? 0.0f : ddx(a._g, b._g, c._g);
-    t._dgdy = t._flat ? 0.0f : ddy(a._g, b._g, c._g);
-    t._dbdx = t._flat ? 0.0f : ddx(a._b, b._b, c._b);
-    t._dbdy = t._flat ? 0.0f : ddy(a._b, b._b, c._b);
-    t._flatPixel = Pack(a._r, a._g, a._b);
-    t._blend = alpha < 1.0f;
-    t._weight = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
-    t._refX = a._x;
-    t._refY = a._y;
-    t._refW = a._w;
-    t._refR = a._r;
-    t._refG = a._g;
-    t._refB = a._b;
-
+    const float area = e1x * e2y - e2x * e1y;
+    // Degenerate, or not a number somewhere: nothing to fill.
+    if (!(std::fabs(area) >= 1e-6f)) {
+        return;
+    }
     const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c; // in order down the screen
     if (v1->_y < v0->_y) {
         std::swap(v0, v1);
@@ -533,58 +650,121 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
         std::swap(v0, v1);
     }
     const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
-    t._topX = top._x;
-    t._topY = top._y;
-    t._midX = mid._x;
-    t._midY = mid._y;
-    t._longSlope = (bottom._x - top._x) / (bottom._y - top._y);
-    t._upperSlope = mid._y > top._y ? (mid._x - top._x) / (mid._y - top._y) : 0.0f;
-    t._lowerSlope = bottom._y > mid._y ? (bottom._x - mid._x) / (bottom._y - mid._y) : 0.0f;
     const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
     const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
-    list._draws.push_back({yStart, yEnd, uint32_t(list._triangles.size()), false});
+    if (yStart >= yEnd) {
+        return;
+    }
+
+    // Each row's pixels, from the edges at the row's centre: the long one from top to bottom and
+    // the upper short one on the rows above the middle corner, the lower one on the rest. A pixel
+    // whose centre lies on a left edge is filled, one on a right edge is not. An edge shared by two
+    // triangles is worked out from the same two corners in both, so they meet without gaps or
+    // pixels filled twice.
+    const int32_t yMid = std::clamp(Ceil(mid._y - 0.5f), yStart, yEnd);
+    const size_t base = list._spanCount, rows = size_t(yEnd - yStart);
+    if (base + rows > list._spans.size()) {
+        list._spans.resize(std::max(base + rows, list._spans.size() * 2));
+    }
+    RenderList::Span* const spans = list._spans.data() + base;
+    const RowEdge longEdge(top, bottom);
+    // A short edge lying along one row is never used, and left out.
+    const RowEdge upperEdge = yMid > yStart ? RowEdge(top, mid) : RowEdge();
+    const RowEdge lowerEdge = yEnd > yMid ? RowEdge(mid, bottom) : RowEdge();
+    const int32_t x0 = _x0, x1 = _x1;
+    int32_t firstLit = yEnd, lastLit = yStart - 1;
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        const double row = double(y);
+        const double qLong = longEdge.Q(row), qShort = (y < yMid ? upperEdge : lowerEdge).Q(row);
+        const int32_t xStart = std::max(RowEdge::First(std::max(qLong, qShort)), x0);
+        const int32_t xEnd = std::min(RowEdge::First(std::min(qLong, qShort)), x1);
+        const bool lit = xStart < xEnd;
+        RenderList::Span& span = spans[y - yStart];
+        span._x = xStart;
+        span._count = lit ? xEnd - xStart : 0;
+        firstLit = lit ? std::min(firstLit, y) : firstLit;
+        lastLit = lit ? y : lastLit;
+    }
+    // No pixel centre inside (tiny or off-screen triangles): nothing more to set up.
+    if (firstLit > lastLit) {
+        return;
+    }
+    list._spanCount = base + size_t(lastLit + 1 - yStart);
+
+    TriangleSetup t;
+    // Attribute planes over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
+    const float inverseArea = 1.0f / area;
+    auto ddx = [&](float va, float vb, float vc) {
+        return ((vb - va) * e2y - (vc - va) * e1y) * inverseArea;
+    };
+    auto ddy = [&](float va, float vb, float vc) {
+        return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
+    };
+    t._refX = a._x - 0.5f;
+    t._refY = a._y - 0.5f;
+    t._refW = a._w;
+    t._dwdx = ddx(a._w, b._w, c._w);
+    t._dwdy = ddy(a._w, b._w, c._w);
+    t._spanBase = int32_t(base) - yStart;
+    t._flat = a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
+    t._blend = alpha < 1.0f;
+    t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
+    if (t._flat) {
+        // Every model face: one colour, no colour planes.
+        t._colour = Pack(a._r, a._g, a._b);
+    } else {
+        t._colour = uint32_t(list._shades.size());
+        list._shades.push_back({a._r, a._g, a._b, ddx(a._r, b._r, c._r), ddy(a._r, b._r, c._r),
+                                ddx(a._g, b._g, c._g), ddy(a._g, b._g, c._g), ddx(a._b, b._b, c._b),
+                                ddy(a._b, b._b, c._b)});
+    }
+    list._draws.push_back({firstLit, lastLit + 1, uint32_t(list._triangles.size()), false});
     list._triangles.push_back(t);
     ++list._drawn;
 }
 
-void Renderer::FillRows(const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band) {
-    for (int32_t y = yStart; y < yEnd; ++y) {
-        const float yc = float(y) + 0.5f;
-        const float xLong = t._topX + (yc - t._topY) * t._longSlope;
-        const float xShort = yc < t._midY ? t._topX + (yc - t._topY) * t._upperSlope
-                                          : t._midX + (yc - t._midY) * t._lowerSlope;
-        const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
-        const int32_t xStart = std::max(Ceil(left - 0.5f), _x0);
-        const int32_t xEnd = std::min(Ceil(right - 0.5f), _x1);
-        if (xStart >= xEnd) {
-            continue;
+void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd,
+                        Band& band) {
+    const RenderList::Shade* shade = t._flat ? nullptr : &list._shades[t._colour];
+    // A channel's value and step per pixel in 16.16, clamped where the pixel centres reach just
+    // past the triangle's corners (and on slivers).
+    auto fixed = [](float v) { return int32_t(std::clamp(v, -1.0f, 256.0f) * 65536.0f); };
+    auto fixedStep = [](float v) { return int32_t(std::clamp(v, -16384.0f, 16384.0f) * 65536.0f); };
+    RowColour colour;
+    colour._pixel = t._colour;
+    colour._weight = t._weight;
+    if (shade) {
+        colour._dr = fixedStep(shade->_drdx);
+        colour._dg = fixedStep(shade->_dgdx);
+        colour._db = fixedStep(shade->_dbdx);
+    }
+    auto rows = [&]<bool Shaded, bool Blended>() {
+        for (int32_t y = yStart; y < yEnd; ++y) {
+            const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
+            if (span._count == 0) {
+                continue;
+            }
+            band._filledPixels += span._count;
+            const float dx = float(span._x) - t._refX, dy = float(y) - t._refY;
+            if constexpr (Shaded) {
+                colour._r = fixed(shade->_r + shade->_drdx * dx + shade->_drdy * dy);
+                colour._g = fixed(shade->_g + shade->_dgdx * dx + shade->_dgdy * dy);
+                colour._b = fixed(shade->_b + shade->_dbdx * dx + shade->_dbdy * dy);
+            }
+            TriangleRow<Shaded, Blended>(
+                _screen->Row(y) + span._x, _depth.data() + ptrdiff_t(y) * _depthWidth + span._x, span._count,
+                -span._x, _depthWidth - span._x, t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
         }
-        const int32_t count = xEnd - xStart;
-        band._filledPixels += count;
-        const float dx = float(xStart) + 0.5f - t._refX, dy = yc - t._refY;
-        const float w = t._refW + t._dwdx * dx + t._dwdy * dy;
-        uint32_t* pixel = _screen->Row(y) + xStart;
-        float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth + xStart;
-        if (t._flat && !t._blend) {
-            FlatRow(pixel, depth, count, w, t._dwdx, t._flatPixel);
-            continue;
-        }
-        const float r = t._refR + t._drdx * dx + t._drdy * dy, g = t._refG + t._dgdx * dx + t._dgdy * dy,
-                    b = t._refB + t._dbdx * dx + t._dbdy * dy;
-        if (t._blend) {
-            BlendedRow(pixel, depth, count, w, t._dwdx, t._flat, t._flatPixel, r, g, b, t._drdx, t._dgdx,
-                       t._dbdx, t._weight);
-        } else {
-            // Clamped where the pixel centres reach just past the triangle's corners.
-            auto fixed = [](float v) { return int32_t(std::clamp(v, -1.0f, 256.0f) * 65536.0f); };
-            GouraudRow(pixel, depth, count, w, t._dwdx, fixed(r), fixed(g), fixed(b),
-                       int32_t(t._drdx * 65536.0f), int32_t(t._dgdx * 65536.0f), int32_t(t._dbdx * 65536.0f));
-        }
+    };
+    if (shade) {
+        t._blend ? rows.template operator()<true, true>() : rows.template operator()<true, false>();
+    } else {
+        t._blend ? rows.template operator()<false, true>() : rows.template operator()<false, false>();
     }
 }
 
 void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, const Vector3& colour,
-                         float alpha, const TextureFile* texture) const {
+                         float alpha, const RenderTexture* texture) const {
     if (centre.z < _view._near || centre.z > _view._far || radius <= 0.0f || alpha <= 0.0f) {
         return;
     }
@@ -593,12 +773,13 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     const float rx = radius * _scaleX * w, ry = radius * _scaleY * w;
     const int32_t xStart = std::max(Ceil(sx - rx - 0.5f), _x0);
     const int32_t xEnd = std::min(Ceil(sx + rx - 0.5f), _x1);
-    const int32_t yStart = std::max(Ceil(sy - ry - 0.5f), _y0);
-    const int32_t yEnd = std::min(Ceil(sy + ry - 0.5f), _y1);
+    int32_t yStart = std::max(Ceil(sy - ry - 0.5f), _y0);
+    int32_t yEnd = std::min(Ceil(sy + ry - 0.5f), _y1);
     if (xStart >= xEnd || yStart >= yEnd) {
         return;
     }
-    const TextureFile& t = texture && texture->_width > 0 && texture->_height > 0 ? *texture : SoftDisc();
+    const RenderTexture& t =
+        texture && texture->_file._width > 0 && texture->_file._height > 0 ? *texture : SoftDisc();
     BillboardSetup b;
     b._texture = &t;
     b._w = w;
@@ -607,86 +788,213 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     b._xStart = xStart;
     b._xEnd = xEnd;
     // Texel steps in 16.16 fixed point; colour and opacity as integer weights.
-    b._du = int64_t(float(t._width) / (2.0f * rx) * 65536.0f);
-    b._u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._width) * 65536.0f);
+    b._du = int64_t(float(t._file._width) / (2.0f * rx) * 65536.0f);
+    b._u0 = int64_t((float(xStart) + 0.5f - (sx - rx)) / (2.0f * rx) * float(t._file._width) * 65536.0f);
     b._red = Channel(colour.x);
     b._green = Channel(colour.y);
     b._blue = Channel(colour.z);
     b._opacity = uint32_t(std::min(alpha, 1.0f) * 256.0f);
-    list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    // A texel's weight is (alpha x opacity) >> 8 (and a little more near 256): 0 below this alpha.
+    b._least = b._opacity > 0 ? (256 + b._opacity - 1) / b._opacity : 256;
+    uint32_t left = 0, right = 0, top = 0, bottom = 0;
+    if (b._least > 255 || !t._spans.Bounds(b._least, &left, &right, &top, &bottom)) {
+        return;
+    }
+    // Cut to the pixels whose texels can show: the columns [left, right), the rows [top, bottom).
+    int32_t xFirst = xStart, xLast = xEnd;
+    if (b._du > 0) {
+        xFirst = std::max(xStart, xStart + int32_t((int64_t(left) * 65536 - b._u0 + b._du - 1) / b._du));
+        xLast = std::min(xEnd, xStart + int32_t((int64_t(right) * 65536 - b._u0 + b._du - 1) / b._du));
+    }
+    auto firstRowFrom = [&](uint32_t row) { // the first y whose texture row is at least `row`
+        int32_t low = yStart, high = yEnd;
+        while (low < high) {
+            const int32_t mid = low + (high - low) / 2;
+            if (BillboardTextureRow(b, mid) < row) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        return low;
+    };
+    yEnd = firstRowFrom(bottom);
+    yStart = firstRowFrom(top);
+    if (xFirst >= xLast || yStart >= yEnd) {
+        return;
+    }
+    b._u0 += int64_t(xFirst - xStart) * b._du;
+    b._xStart = xFirst;
+    b._xEnd = xLast;
+    b._yStart = yStart;
+    b._yEnd = yEnd;
+    b._run = 1;
+    // Billboards one after another in a list make one draw, whose rows are drawn a few at a time
+    // with every billboard over them, in order: those rows stay in the cache for all of them.
+    if (!list._draws.empty() && list._draws.back()._billboard) {
+        RenderList::Draw& run = list._draws.back();
+        run._yStart = std::min(run._yStart, yStart);
+        run._yEnd = std::max(run._yEnd, yEnd);
+        ++list._billboards[run._index]._run;
+    } else {
+        list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    }
     list._billboards.push_back(b);
 }
 
+uint32_t Renderer::BillboardTextureRow(const BillboardSetup& b, int32_t y) {
+    const uint32_t height = b._texture->_file._height;
+    const float v = (float(y) + 0.5f - b._top) / b._height;
+    return std::min(uint32_t(std::max(v, 0.0f) * float(height)), height - 1);
+}
+
+void Renderer::BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, uint32_t* first,
+                                  uint32_t* last, int32_t* start, int32_t* end) {
+    b._texture->_spans.Row(textureRow, b._least, first, last);
+    *start = *end = b._xStart;
+    if (*first == *last) {
+        return;
+    }
+    *end = b._xEnd;
+    if (b._du > 0) {
+        *start =
+            std::max(b._xStart, b._xStart + int32_t((int64_t(*first) * 65536 - b._u0 + b._du - 1) / b._du));
+        *end = std::min(b._xEnd, b._xStart + int32_t((int64_t(*last) * 65536 - b._u0 + b._du - 1) / b._du));
+    }
+}
+
+Renderer::BillboardTexel Renderer::ShadeTexel(const BillboardSetup& b, uint32_t texel) {
+    const uint32_t alpha = ((texel >> 24) * b._opacity) >> 8, weight = alpha + (alpha >> 7);
+    const uint64_t red = (b._red * (texel & 0xFF)) >> 8, green = (b._green * ((texel >> 8) & 0xFF)) >> 8,
+                   blue = (b._blue * ((texel >> 16) & 0xFF)) >> 8, inverse = 256 - weight;
+    return {blue * weight | green * weight << 16 | red * weight << 32,
+            inverse | inverse << 16 | inverse << 32};
+}
+
+void Renderer::ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count,
+                           BillboardTexel* out) {
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    // Two texels at once in 16-bit lanes (red, green, blue, alpha each), as ShadeTexel shades one.
+    static_assert(sizeof(BillboardTexel) == 16);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i tint = _mm_setr_epi16(int16_t(b._red), int16_t(b._green), int16_t(b._blue), 0,
+                                        int16_t(b._red), int16_t(b._green), int16_t(b._blue), 0);
+    const __m128i opacity = _mm_set1_epi16(int16_t(b._opacity));
+    const __m128i noAlpha = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    for (; k + 2 <= count; k += 2) {
+        const __m128i lanes =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k)), zero);
+        const __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(lanes, tint), 8);
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i scaled = _mm_srli_epi16(_mm_mullo_epi16(alpha, opacity), 8);
+        const __m128i weight = _mm_add_epi16(scaled, _mm_srli_epi16(scaled, 7));
+        // Premultiplied, then from red, green, blue into a pixel's byte order.
+        const __m128i premultiplied =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_mullo_epi16(colour, weight), _MM_SHUFFLE(3, 0, 1, 2)),
+                                _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i inverse = _mm_and_si128(_mm_sub_epi16(full, weight), noAlpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi64(premultiplied, inverse));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 1), _mm_unpackhi_epi64(premultiplied, inverse));
+    }
+#endif
+    for (; k < count; ++k) {
+        out[k] = ShadeTexel(b, texels[k]);
+    }
+}
+
+void Renderer::ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t u, int64_t du,
+                            uint64_t* premultiplied, uint64_t* inverse) {
+    int32_t k = 0;
+#if defined(__SSE2__)
+    // Two pixels at once: their texels' halves parted into the two rows.
+    static_assert(sizeof(BillboardTexel) == 16 && offsetof(BillboardTexel, _inverse) == 8);
+    for (; k + 2 <= count; k += 2, u += 2 * du) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&texels[u >> 16]));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&texels[(u + du) >> 16]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(premultiplied + k), _mm_unpacklo_epi64(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(inverse + k), _mm_unpackhi_epi64(a, b));
+    }
+#endif
+    for (; k < count; ++k, u += du) {
+        const BillboardTexel& texel = texels[u >> 16];
+        premultiplied[k] = texel._premultiplied;
+        inverse[k] = texel._inverse;
+    }
+}
+
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
-    const TextureFile& t = *b._texture;
-    auto shade = [&](uint32_t texel) {
-        const uint32_t weight = ((texel >> 24) * b._opacity) >> 8;
-        return BillboardTexel{((b._red * (texel & 0xFF)) >> 8) << 16 |
-                                  ((b._green * ((texel >> 8) & 0xFF)) >> 8) << 8 |
-                                  ((b._blue * ((texel >> 16) & 0xFF)) >> 8),
-                              weight + (weight >> 7)};
-    };
-    band._texels.resize(t._width);
-    uint32_t shadedRow = t._height, boundsRow = t._height; // none yet
-    uint32_t first = 0, last = 0;                          // the visible texels of boundsRow
-    int32_t rowStart = 0, rowEnd = 0;                      // and the pixels that show them
-    const int64_t du = b._du, u0 = b._u0;
-    for (int32_t y = yStart; y < yEnd; ++y) {
-        const float v = (float(y) + 0.5f - b._top) / b._height;
-        const uint32_t ty = std::min(uint32_t(std::max(v, 0.0f) * float(t._height)), t._height - 1);
-        const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
-        uint32_t* pixel = _screen->Row(y);
-        const float* depth = _depth.data() + ptrdiff_t(y) * _depthWidth;
-        // Only the part of the row whose texels can be seen, found again only when the row changes
-        // (an enlarged billboard draws each texture row on several screen rows).
-        if (ty != boundsRow) {
-            boundsRow = ty;
-            first = 0;
-            last = t._width;
-            while (first < last && (texels[first] >> 24) == 0) {
-                ++first;
-            }
-            while (last > first && (texels[last - 1] >> 24) == 0) {
-                --last;
-            }
-            rowStart = b._xStart;
-            rowEnd = b._xEnd;
-            if (du > 0) {
-                rowStart =
-                    std::max(b._xStart, b._xStart + int32_t((int64_t(first) * 65536 - u0 + du - 1) / du));
-                rowEnd = std::min(b._xEnd, b._xStart + int32_t((int64_t(last) * 65536 - u0 + du - 1) / du));
+    // Rows of 32 at a time: a band of 1024 pixels wide takes 256 KB of colour and depth.
+    constexpr int32_t ROWS = 32;
+    const BillboardSetup* run = &b;
+    for (int32_t from = yStart; from < yEnd; from += ROWS) {
+        const int32_t to = std::min(from + ROWS, yEnd);
+        for (uint32_t k = 0; k < b._run; ++k) {
+            const BillboardSetup& one = run[k];
+            if (one._yStart < to && one._yEnd > from) {
+                BillboardRowsOfOne(one, std::max(from, one._yStart), std::min(to, one._yEnd), band);
             }
         }
-        if (first == last || rowStart >= rowEnd) {
+    }
+}
+
+void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+    const TextureFile& t = b._texture->_file;
+    const int64_t du = b._du;
+    band._texels.resize(t._width);
+    uint32_t expanded = t._height; // the texture row the band's pixels hold, none yet
+    int32_t rowStart = 0, rowEnd = 0;
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        // An enlarged billboard draws each texture row on several screen rows: the texel of each of
+        // its pixels is found and shaded once for all of them.
+        const uint32_t ty = BillboardTextureRow(b, y);
+        if (ty != expanded) {
+            expanded = ty;
+            uint32_t first = 0, last = 0;
+            BillboardRowPixels(b, ty, &first, &last, &rowStart, &rowEnd);
+            const int32_t count = rowEnd - rowStart;
+            if (count <= 0) {
+                continue;
+            }
+            if (band._premultiplied.size() < size_t(count)) {
+                band._premultiplied.resize(size_t(count));
+                band._inverse.resize(size_t(count));
+            }
+            uint64_t* premultiplied = band._premultiplied.data();
+            uint64_t* inverse = band._inverse.data();
+            const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
+            const int64_t u = b._u0 + int64_t(rowStart - b._xStart) * du;
+            const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
+            if (count < int32_t(last - first) || du <= 0) {
+                // Fewer pixels than texels: each pixel's texel shaded as it comes.
+                for (int32_t k = 0; k < count; ++k) {
+                    const BillboardTexel texel =
+                        ShadeTexel(b, texels[std::clamp(u + k * du, uLow, uHigh) >> 16]);
+                    premultiplied[k] = texel._premultiplied;
+                    inverse[k] = texel._inverse;
+                }
+            } else {
+                // The row's texels shaded once, then each pixel's looked up: the row's pixels were
+                // cut to those whose columns lie in [first, last), so no column needs holding in.
+                ShadeTexels(b, texels + first, last - first, band._texels.data() + first);
+                ExpandTexels(band._texels.data(), count, u, du, premultiplied, inverse);
+            }
+        }
+        if (rowStart >= rowEnd) {
             continue;
         }
         band._billboardPixels += rowEnd - rowStart;
-        int64_t u = u0 + int64_t(rowStart - b._xStart) * du;
-        const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
-        if (rowEnd - rowStart < int32_t(last - first)) {
-            // Fewer pixels than texels: shade each pixel's texel as it comes.
-            for (int32_t x = rowStart; x < rowEnd; ++x, u += du) {
-                const BillboardTexel texel = shade(texels[std::clamp(u, uLow, uHigh) >> 16]);
-                pixel[x] = BlendPixel(texel._colour, pixel[x], b._w > depth[x] ? texel._weight : 0);
-            }
-            continue;
-        }
-        // The texture row shaded once (and again only when the row changes), then looked up.
-        if (ty != shadedRow) {
-            shadedRow = ty;
-            for (uint32_t k = first; k < last; ++k) {
-                band._texels[k] = shade(texels[k]);
-            }
-        }
-        BillboardRow(pixel + rowStart, depth + rowStart, rowEnd - rowStart, b._w, band._texels.data(), u, du,
-                     uLow, uHigh);
+        BillboardRow(_screen->Row(y) + rowStart, _depth.data() + ptrdiff_t(y) * _depthWidth + rowStart,
+                     rowEnd - rowStart, b._w, band._premultiplied.data(), band._inverse.data());
     }
 }
 
 // Particles without a texture: a white disc fading to its edge.
-const TextureFile& Renderer::SoftDisc() {
-    static const TextureFile disc = [] {
-        TextureFile t;
+const RenderTexture& Renderer::SoftDisc() {
+    static const RenderTexture disc = [] {
+        RenderTexture r;
+        TextureFile& t = r._file;
         t._width = t._height = 32;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -695,7 +1003,8 @@ const TextureFile& Renderer::SoftDisc() {
                 t._pixels.push_back(0x00FFFFFFu | uint32_t(fade * 255.0f) << 24);
             }
         }
-        return t;
+        r._spans = TextureSpans(t);
+        return r;
     }();
     return disc;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/render/ModelCache.h"
@@ -50,24 +51,28 @@ struct ScreenVertex {
     bool _inDepth = false;
 };
 
-// What one triangle needs to fill its rows: its edges from the top corner down, and the planes of
-// depth and colour over the screen (value = at the reference corner + d/dx dx + d/dy dy).
+// What one triangle needs to fill its rows: where its pixels run on each row (worked out when the
+// triangle is recorded, in its list's spans) and the plane of depth over the screen, value = at
+// the reference point + d/dx dx + d/dy dy. The reference point is a corner moved half a pixel up
+// and left, so that pixel (x, y) lies at dx = x - _refX, dy = y - _refY.
 struct TriangleSetup {
-    float _topX, _topY, _midX, _midY;
-    float _longSlope, _upperSlope, _lowerSlope;
-    float _refX, _refY, _refW, _refR, _refG, _refB;
-    float _dwdx, _dwdy, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
-    uint32_t _flatPixel, _weight;
+    float _refX, _refY, _refW, _dwdx, _dwdy;
+    int32_t _spanBase; // row y's pixels are the list's span _spanBase + y
+    uint32_t _colour;  // flat: the pixel; shaded: the index of its colour planes in the list
+    uint16_t _weight;  // blending weight 0-256
     bool _flat, _blend;
 };
 
 // What one billboard needs to fill its rows.
 struct BillboardSetup {
-    const TextureFile* _texture;
-    float _w, _top, _height; // depth 1 / z; top edge and height on the screen in pixels
-    int32_t _xStart, _xEnd;
-    int64_t _u0, _du; // texel column at the first pixel centre and per pixel, 16.16
+    const RenderTexture* _texture;
+    float _w, _top, _height; // depth 1 / z; top edge and height of the square on the screen in pixels
+    int32_t _xStart, _xEnd;  // the pixels of a row that may show a texel
+    int64_t _u0, _du;        // texel column at the first pixel centre and per pixel, 16.16
     uint32_t _red, _green, _blue, _opacity;
+    uint32_t _least;         // the least texel alpha that the opacity leaves a weight above 0
+    int32_t _yStart, _yEnd;  // the rows that may show a texel
+    uint32_t _run;           // billboards drawn as one draw from this one on (1 but at a run's head)
 };
 
 // The draws of one part of a frame, in order.
@@ -84,9 +89,24 @@ private:
         uint32_t _index;        // into _triangles or _billboards
         bool _billboard;
     };
+    // A triangle's pixels on one row: [_x, _x + _count).
+    struct Span {
+        int32_t _x, _count;
+        Span() {} // left as it is: every span is written when its triangle is recorded
+    };
+    // A Gouraud-shaded triangle's colour planes (0-255), from the same reference point as its depth.
+    struct Shade {
+        float _r, _g, _b, _drdx, _drdy, _dgdx, _dgdy, _dbdx, _dbdy;
+    };
     std::vector<Draw> _draws;
     std::vector<TriangleSetup> _triangles;
+    std::vector<Span> _spans; // the first _spanCount in use
+    size_t _spanCount = 0;
+    std::vector<Shade> _shades;
     std::vector<BillboardSetup> _billboards;
+    // Per row of the rectangle and the row after it: the change in the estimated work of
+    // rasterising the draws (empty until Renderer::Weigh).
+    std::vector<float> _workSteps;
     int64_t _drawn = 0;
 };
 
@@ -103,7 +123,14 @@ public:
     bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
                     WorkerPool* pool);
     RenderList& List(int32_t k) { return _lists[size_t(k)]; }
+    // Estimates the work of rasterising each row of the list's draws, so that Finish cuts the
+    // rectangle into bands of even work (a list not weighed counts as no work). Called by the job
+    // that filled the list, once it is done.
+    void Weigh(RenderList& list) const;
     void Finish();
+    // The same, with the frame's set-up in the same piece of work on the pool: parts [0, parts)
+    // of `setup` (part 0 on the calling thread) fill the lists, then the bands are rasterised.
+    void Finish(int32_t parts, const std::function<void(int32_t)>& setup);
 
     Vector3 ToView(const Vector3& world) const;
     // Whether a sphere (world centre, radius) may be seen: the per-object frustum test.
@@ -114,11 +141,12 @@ public:
     void Triangle(RenderList& list, const ViewVertex& a, const ViewVertex& b, const ViewVertex& c,
                   float alpha, bool cull) const;
     // A billboard centred at a camera-space point, radius in world units; colour 0-255,
-    // alpha 0-1, the texture's own alpha multiplied in (null: a soft disc).
+    // alpha 0-1, the texture's own alpha multiplied in (null: a soft disc). Only the pixels whose
+    // texels the opacity leaves a weight above 0 are drawn: the others would stay as they are.
     void Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
                    const TextureFile* texture);
     void Billboard(RenderList& list, const Vector3& centre, float radius, const Vector3& colour, float alpha,
-                   const TextureFile* texture) const;
+                   const RenderTexture* texture) const;
 
     // The projection of a camera-space point (z > 0) in screen pixels.
     float ScreenX(const Vector3& p) const { return _centreX + p.x * _scaleX / p.z; }
@@ -144,6 +172,11 @@ public:
 
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
     void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
+    // Model-space vertices moved into camera space (origin + each axis times the coordinate times
+    // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
+    // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
+    void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
+                       const Vector3& scale, ScreenVertex* out) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
@@ -169,13 +202,15 @@ public:
                       const Vector3& colour, float alpha) const;
 
 private:
+    // A shaded texel as the billboard blend uses it: its colour's channels times its weight, and
+    // 256 - weight, each as 16-bit lanes in the order of a pixel's bytes (blue, green, red, none).
     struct BillboardTexel {
-        uint32_t _colour = 0;
-        uint32_t _weight = 0; // 0-256
+        uint64_t _premultiplied = 0, _inverse = 0;
     };
     // What rasterising one band of rows uses and counts.
     struct Band {
-        std::vector<BillboardTexel> _texels; // one texture row as a billboard draws it
+        std::vector<BillboardTexel> _texels;            // one texture row as a billboard draws it
+        std::vector<uint64_t> _premultiplied, _inverse; // and each pixel of the billboard's row
         int64_t _filledPixels = 0, _billboardPixels = 0;
     };
 
@@ -188,16 +223,30 @@ private:
     }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
     void Clear(int32_t yStart, int32_t yEnd);
+    void CutBands(int32_t count);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
               float alpha) const;
     ScreenVertex Project(const ViewVertex& v) const;
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
-    void FillRows(const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    void FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    // A run of billboards (b and the _run - 1 after it in the list) within rows [yStart, yEnd).
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
+    void BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
     // Draws an immediate view's list at once and empties it.
     void DrawNow();
-    static const TextureFile& SoftDisc();
+    // The texels [*first, *last) of a texture row that a billboard shows, and the pixels
+    // [*start, *end) of each of its screen rows that show them.
+    static void BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, uint32_t* first,
+                                   uint32_t* last, int32_t* start, int32_t* end);
+    static uint32_t BillboardTextureRow(const BillboardSetup& b, int32_t y);
+    static BillboardTexel ShadeTexel(const BillboardSetup& b, uint32_t texel);
+    static void ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count,
+                            BillboardTexel* out);
+    // Pixel k of count takes the texel at column (u + k du) >> 16.
+    static void ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t u, int64_t du,
+                             uint64_t* premultiplied, uint64_t* inverse);
+    static const RenderTexture& SoftDisc();
 
     Surface* _screen = nullptr;
     RenderView _view;
@@ -209,6 +258,8 @@ private:
     int32_t _depthWidth = 0;
     std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
     std::vector<Band> _bands;
+    std::vector<float> _rowWork;     // the frame's estimated work per row, for cutting bands
+    std::vector<int32_t> _bandStart; // the first row of each band, and the rectangle's end
     WorkerPool* _pool = nullptr;
     int64_t _drawn = 0;
     int64_t _billboardPixels = 0;

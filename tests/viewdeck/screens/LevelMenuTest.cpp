@@ -126,12 +126,7 @@ protected:
     void Open(bool freeBuild) {
         ASSERT_TRUE(_menus.Start()) << _menus.Session().Error();
         _menus.ToMainMenu();
-        if (freeBuild) {
-            _menus.Click(480, 135);
-        } else {
-            _menus.Click(430, 50);
-        }
-        _menus.Frames(1);
+        _menus.ToLevelMenu(freeBuild);
         ASSERT_EQ(_menus.Pixel(MenuSession::BACKGROUND_X, MenuSession::BACKGROUND_Y), LEVEL_MENU);
     }
     uint32_t Entry() { return _menus.Pixel(PICTURE_X, PICTURE_Y); }

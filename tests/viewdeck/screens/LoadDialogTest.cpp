@@ -105,14 +105,11 @@ protected:
     void EnterLandscapeOne(bool freeBuild) {
         ASSERT_TRUE(_menus.Start()) << _menus.Session().Error();
         _menus.ToMainMenu();
-        if (freeBuild) {
-            _menus.Click(480, 135);
-        } else {
-            _menus.Click(430, 50);
+        _menus.ToLevelMenu(freeBuild);
+        if (!freeBuild) {
+            _menus.Click(167 + 5, 412 + 5); // the next entry: mission 1
             _menus.Frames(1);
-            _menus.Click(167 + 5, 412 + 5);
         }
-        _menus.Frames(1);
         _menus.Click(371 + 5, 392 + 5);
         ASSERT_TRUE(_menus.Session().FramesUntilInWorld());
         _menus.Frames(3);
@@ -318,8 +315,7 @@ TEST_F(LoadDialogTest, OkFromTheLevelMenuStartsTheLandscapeWithTheLoadPending) {
     WriteSaves(3, 1);
     ASSERT_TRUE(_menus.Start()) << _menus.Session().Error();
     _menus.ToMainMenu();
-    _menus.Click(480, 135); // free build, landscape 1
-    _menus.Frames(1);
+    _menus.ToLevelMenu(true);     // free build, landscape 1
     _menus.Click(518 + 5, 5 + 5); // load
     _menus.Frames(1);
     ASSERT_EQ(_menus.Pixel(20, 300), LOAD_DIALOG);
@@ -337,8 +333,7 @@ TEST_F(LoadDialogTest, CancelFromTheLevelMenuShowsItAgain) {
     SKIP_UNLESS_MENUS_BUILT();
     ASSERT_TRUE(_menus.Start()) << _menus.Session().Error();
     _menus.ToMainMenu();
-    _menus.Click(430, 50);
-    _menus.Frames(1);
+    _menus.ToLevelMenu(false);
     _menus.Click(518 + 5, 5 + 5);
     _menus.Frames(1);
     ASSERT_EQ(_menus.Pixel(20, 300), LOAD_DIALOG);

@@ -101,6 +101,16 @@ public:
     // The pixel of the level menu's own picture, beside every child (640x480).
     static constexpr int BACKGROUND_X = 600, BACKGROUND_Y = 300;
 
+    // From the main menu to the level menu: its Free Build or its Missions hot spot.
+    void ToLevelMenu(bool freeBuild) {
+        if (freeBuild) {
+            Click(480, 135);
+        } else {
+            Click(430, 50);
+        }
+        _session.Frames(1);
+    }
+
     // Skips the three logos with a click each, up to the idle main menu.
     void ToMainMenu() {
         _session.Frames(2);
