@@ -45,6 +45,16 @@ struct RowEdge {
     }
 };
 
+inline bool SameColour(const ScreenVertex& a, const ScreenVertex& b) {
+#if defined(__SSE2__)
+    // (w, r, g, b) of each at once; w is left out.
+    const __m128 same = _mm_cmpeq_ps(_mm_loadu_ps(&a._w), _mm_loadu_ps(&b._w));
+    return (_mm_movemask_ps(same) & 0xE) == 0xE;
+#else
+    return a._r == b._r && a._g == b._g && a._b == b._b;
+#endif
+}
+
 inline uint32_t Channel(float c) {
     return uint32_t(std::clamp(c, 0.0f, 255.0f));
 }
@@ -528,16 +538,18 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     if (!(std::fabs(area) >= 1e-6f)) {
         return;
     }
-    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c; // in order down the screen
-    if (v1->_y < v0->_y) {
-        std::swap(v0, v1);
-    }
-    if (v2->_y < v1->_y) {
-        std::swap(v1, v2);
-    }
-    if (v1->_y < v0->_y) {
-        std::swap(v0, v1);
-    }
+    // In order down the screen, chosen without branches (which way a small triangle lies is
+    // anyone's guess).
+    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c;
+    auto order = [](const ScreenVertex*& upper, const ScreenVertex*& lower) {
+        const bool swap = lower->_y < upper->_y;
+        const ScreenVertex* first = swap ? lower : upper;
+        lower = swap ? upper : lower;
+        upper = first;
+    };
+    order(v0, v1);
+    order(v1, v2);
+    order(v0, v1);
     const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
     const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
     const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
@@ -596,7 +608,7 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     t._dwdx = ddx(a._w, b._w, c._w);
     t._dwdy = ddy(a._w, b._w, c._w);
     t._spanBase = int32_t(base) - yStart;
-    t._flat = a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
+    t._flat = SameColour(a, b) && SameColour(a, c);
     t._blend = alpha < 1.0f;
     t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     if (t._flat) {
@@ -628,8 +640,30 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
         colour._dg = fixedStep(shade->_dgdx);
         colour._db = fixedStep(shade->_dbdx);
     }
+    // The rows' pixels and depths are asked for a few rows ahead: a triangle's rows lie a screen
+    // row apart, where the processor does not look for them by itself.
+    constexpr int32_t AHEAD = 3;
+    auto prefetch = [&](int32_t y) {
+#if defined(__SSE2__)
+        const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
+        const ptrdiff_t first = ptrdiff_t(y) * _depthWidth + span._x,
+                        last = first + std::max(span._count - 1, 0);
+        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + last), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + last), _MM_HINT_T0);
+#else
+        (void)y;
+#endif
+    };
+    for (int32_t y = yStart; y < std::min(yStart + AHEAD, yEnd); ++y) {
+        prefetch(y);
+    }
     auto rows = [&]<bool Shaded, bool Blended>() {
         for (int32_t y = yStart; y < yEnd; ++y) {
+            if (y + AHEAD < yEnd) {
+                prefetch(y + AHEAD);
+            }
             const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
             if (span._count == 0) {
                 continue;
