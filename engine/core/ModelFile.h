@@ -18,7 +18,7 @@ struct ModelTriangle {
 };
 
 // A lower-detail form of a model, drawn instead of it where the model's bounding sphere (round its
-// origin, holding every vertex of the full form) spans fewer than _belowPixels pixels of radius.
+// origin, holding every vertex of every form) spans fewer than _belowPixels pixels of radius.
 // Its vertices are numbered from 0 on their own.
 struct ModelDetail {
     float _belowPixels = 0.0f;

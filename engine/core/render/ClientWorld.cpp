@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <latch>
 
 #include "engine/media/Surface.h"
 
@@ -621,13 +622,13 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
     }
     view._far = _farZ;
     _pool.SetThreads(_renderThreads);
-    // The set-up runs as jobs, each into its own list: the terrain in a few parts, the objects in
-    // runs of consecutive ones, then the particles. The lists are rasterised in that order, which
-    // does not depend on the thread count.
+    // The set-up fills one list per part: the terrain in a few parts, the particles, then the
+    // objects in runs of consecutive ones. The lists are rasterised in the order terrain, objects,
+    // particles, which does not depend on the thread count.
     const int32_t threads = _pool.Threads();
-    const int32_t objectJobs = threads > 1 ? threads * 2 : 1;
-    const int32_t particleJob = TERRAIN_JOBS + objectJobs;
-    if (!_renderer.BeginFrame(screen, view, _sky, particleJob + 1, &_pool)) {
+    const int32_t objectRuns = threads > 1 ? threads * 2 : 1;
+    const int32_t particleList = TERRAIN_JOBS + objectRuns;
+    if (!_renderer.BeginFrame(screen, view, _sky, particleList + 1, &_pool)) {
         return LT_OK; // nothing of the rectangle is on the screen
     }
     // A camera placed nowhere (not-a-number) shows the sky only.
@@ -635,33 +636,43 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
         _renderer.Finish();
         return LT_OK;
     }
-    // The model hook runs here, on the caller's thread, in the objects' order.
-    _objectDraws.clear();
-    for (const SceneObject& object : _scene) {
-        if (ObjectInView(object)) {
-            _objectDraws.push_back({&object, ObjectTint(object)});
-        }
-    }
-    _scratch.resize(size_t(objectJobs));
+    _scratch.resize(size_t(objectRuns));
     _terrainScratch.resize(size_t(TERRAIN_JOBS));
-    const size_t objects = _objectDraws.size();
-    _pool.Run(particleJob + 1, [&](int32_t job) {
-        if (job < TERRAIN_JOBS) {
-            DrawTerrain(job, TERRAIN_JOBS, _renderer.List(job), _terrainScratch[size_t(job)]);
+    // Part 0, on this thread: the model hook, in the objects' order. The terrain and the particles
+    // do not need it and start at once on the other threads; the object runs wait for it.
+    std::latch hooked(1);
+    auto setup = [&](int32_t part) {
+        if (part == 0) {
+            _objectDraws.clear();
+            for (const SceneObject& object : _scene) {
+                if (ObjectInView(object)) {
+                    _objectDraws.push_back({&object, ObjectTint(object)});
+                }
+            }
+            hooked.count_down();
             return;
         }
-        if (job == particleJob) {
-            DrawParticles(_renderer.List(job));
-            return;
+        const int32_t list = part <= TERRAIN_JOBS       ? part - 1
+                             : part == TERRAIN_JOBS + 1 ? particleList
+                                                        : part - 2;
+        RenderList& into = _renderer.List(list);
+        if (list < TERRAIN_JOBS) {
+            DrawTerrain(list, TERRAIN_JOBS, into, _terrainScratch[size_t(list)]);
+        } else if (list == particleList) {
+            DrawParticles(into);
+        } else {
+            hooked.wait();
+            const size_t run = size_t(list - TERRAIN_JOBS), objects = _objectDraws.size();
+            for (size_t k = objects * run / size_t(objectRuns); k < objects * (run + 1) / size_t(objectRuns);
+                 ++k) {
+                DrawObject(_objectDraws[k], into, _scratch[run]);
+            }
         }
-        const int32_t run = job - TERRAIN_JOBS;
-        const size_t first = objects * size_t(run) / size_t(objectJobs);
-        const size_t last = objects * size_t(run + 1) / size_t(objectJobs);
-        for (size_t k = first; k < last; ++k) {
-            DrawObject(_objectDraws[k], _renderer.List(job), _scratch[size_t(run)]);
+        if (threads > 1) {
+            _renderer.Weigh(into); // for bands of even work
         }
-    });
-    _renderer.Finish();
+    };
+    _renderer.Finish(particleList + 2, setup);
     return LT_OK;
 }
 
@@ -798,21 +809,29 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     scratch.Grow(mesh._vertices.size());
     ViewVertex* camera = scratch._view.data();
     Renderer::ScreenVertex* screen = scratch._screen.data();
-    for (size_t k = 0; k < mesh._vertices.size(); ++k) {
-        const Vector3& v = mesh._vertices[k];
-        camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+    // Most models lie wholly between the near and far planes (with a margin for rounding): their
+    // vertices are projected as they are moved, and no triangle needs clipping.
+    const float reach = o._radius * 1.001f + 0.01f;
+    const bool inside = origin.z - reach >= view._near && origin.z + reach <= view._far;
+    if (inside) {
+        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen);
+    } else {
+        for (size_t k = 0; k < mesh._vertices.size(); ++k) {
+            const Vector3& v = mesh._vertices[k];
+            camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+        }
+        _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
     }
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
-    _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
     // A mirrored scale turns the winding over.
     const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
     for (const RenderTriangle& t : mesh._triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
         const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
-        const bool inDepth = sa._inDepth && sb._inDepth && sc._inDepth;
+        const bool inDepth = inside || (sa._inDepth && sb._inDepth && sc._inDepth);
         // Back faces and triangles between pixel centres are dropped before they are lit.
         if (inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
             continue;

@@ -58,6 +58,10 @@ std::unique_ptr<RenderModel> Prepare(const ModelFile& file) {
     }
     PrepareMesh(file._vertices, file._triangles, model.get());
     for (const ModelDetail& detail : file._details) {
+        // The sphere culls and places every form, so it holds them all.
+        for (const Vector3& v : detail._vertices) {
+            model->_radius = std::max(model->_radius, v.Mag());
+        }
         RenderDetail prepared;
         prepared._belowPixels = detail._belowPixels;
         PrepareMesh(detail._vertices, detail._triangles, &prepared._mesh);

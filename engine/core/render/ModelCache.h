@@ -59,7 +59,7 @@ struct RenderModel : RenderMesh {
 struct RenderTexture {
     TextureFile _file;
     Vector3 _mean{1.0f, 1.0f, 1.0f}; // mean colour, 0-1, weighted by alpha
-    TextureSpans _spans;              // where its texels show on a billboard
+    TextureSpans _spans;             // where its texels show on a billboard
 };
 
 class ModelCache {

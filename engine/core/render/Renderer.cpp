@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <latch>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -251,6 +253,7 @@ void RenderList::Clear() {
     _spanCount = 0;
     _shades.clear();
     _billboards.clear();
+    _workSteps.clear();
     _drawn = 0;
 }
 
@@ -320,29 +323,85 @@ bool Renderer::BeginFrame(Surface& screen, const RenderView& view, const Vector3
     return Start(screen, view, sky);
 }
 
+namespace {
+
+// The estimated work of rasterising, in pixels: starting a row costs about as much as this many
+// pixels of a triangle or a billboard.
+constexpr float ROW_WORK = 24.0f;
+// Clearing a pixel's colour and depth, in the same measure.
+constexpr float CLEAR_WORK = 0.1f;
+
+} // namespace
+
+void Renderer::Weigh(RenderList& list) const {
+    const int32_t rows = _y1 - _y0;
+    list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
+    float* steps = list._workSteps.data() - _y0;
+    for (const RenderList::Draw& draw : list._draws) {
+        if (draw._yStart >= draw._yEnd) {
+            continue;
+        }
+        if (draw._billboard) {
+            // A draw of billboards is a run of them, each over its own rows.
+            const BillboardSetup* run = &list._billboards[draw._index];
+            for (uint32_t k = 0; k < run->_run; ++k) {
+                const BillboardSetup& b = run[k];
+                const float work = ROW_WORK + float(b._xEnd - b._xStart);
+                steps[b._yStart] += work;
+                steps[b._yEnd] -= work;
+            }
+            continue;
+        }
+        // A triangle's pixels on each row are known from its spans.
+        const TriangleSetup& t = list._triangles[draw._index];
+        for (int32_t y = draw._yStart; y < draw._yEnd; ++y) {
+            const float work = ROW_WORK + float(list._spans[size_t(t._spanBase + y)]._count);
+            steps[y] += work;
+            steps[y + 1] -= work;
+        }
+    }
+}
+
 void Renderer::Finish() {
+    Finish(0, [](int32_t) {});
+}
+
+void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) {
     if (_x0 >= _x1 || _y0 >= _y1) {
         return;
     }
-    // Bands of at least 8 rows, two for each thread so that a busy band does not hold up the rest.
+    // Three bands for each thread, of about even work as the lists were weighed (of even rows
+    // for lists that were not), so that a busy or late thread does not hold up the rest.
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
-    const int32_t count = threads > 1 ? std::clamp(threads * 2, 1, std::max(rows / 8, 1)) : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
     _bands.resize(size_t(count));
-    auto band = [&](int32_t k) {
-        Band& b = _bands[size_t(k)];
+    // The threads that run out of set-up parts go on to the bands once every set-up part is done;
+    // the first of them cuts the bands.
+    std::latch setupDone(std::max(parts, 0));
+    std::once_flag cut;
+    auto part = [&](int32_t k) {
+        if (k < parts) {
+            setup(k);
+            setupDone.count_down();
+            return;
+        }
+        setupDone.wait();
+        std::call_once(cut, [&] { CutBands(count); });
+        Band& b = _bands[size_t(k - parts)];
         b._filledPixels = b._billboardPixels = 0;
-        const int32_t yStart = _y0 + int32_t(int64_t(rows) * k / count);
-        const int32_t yEnd = _y0 + int32_t(int64_t(rows) * (k + 1) / count);
+        const int32_t yStart = _bandStart[size_t(k - parts)], yEnd = _bandStart[size_t(k - parts) + 1];
         Clear(yStart, yEnd);
         for (const RenderList& list : _lists) {
             Rasterise(list, yStart, yEnd, b);
         }
     };
     if (_pool) {
-        _pool->Run(count, band);
+        _pool->Run(std::max(parts, 0) + count, part);
     } else {
-        band(0);
+        for (int32_t k = 0; k < std::max(parts, 0) + count; ++k) {
+            part(k);
+        }
     }
     for (const RenderList& list : _lists) {
         _drawn += list._drawn;
@@ -350,6 +409,40 @@ void Renderer::Finish() {
     for (const Band& b : _bands) {
         _filledPixels += b._filledPixels;
         _billboardPixels += b._billboardPixels;
+    }
+}
+
+// Cuts the rectangle's rows into `count` bands of about even estimated work, each at least a row.
+// Every row also counts as the work of clearing it.
+void Renderer::CutBands(int32_t count) {
+    const int32_t rows = _y1 - _y0;
+    _rowWork.assign(size_t(rows), float(_x1 - _x0) * CLEAR_WORK);
+    for (const RenderList& list : _lists) {
+        if (list._workSteps.size() != size_t(rows) + 1) {
+            continue;
+        }
+        float work = 0.0f;
+        for (int32_t y = 0; y < rows; ++y) {
+            work += list._workSteps[size_t(y)];
+            _rowWork[size_t(y)] += std::max(work, 0.0f);
+        }
+    }
+    double total = 0.0;
+    for (float w : _rowWork) {
+        total += double(w);
+    }
+    _bandStart.assign(size_t(count) + 1, _y1);
+    _bandStart[0] = _y0;
+    double done = 0.0; // the work of rows [0, y)
+    int32_t y = 0;
+    for (int32_t k = 1; k < count; ++k) {
+        const int32_t lowest = _bandStart[size_t(k) - 1] - _y0 + 1, highest = rows - (count - k);
+        const double target = total * double(k) / double(count);
+        while (y < highest && (y < lowest || done < target)) {
+            done += double(_rowWork[size_t(y)]);
+            ++y;
+        }
+        _bandStart[size_t(k)] = _y0 + y;
     }
 }
 
@@ -427,6 +520,22 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
         } else {
             out[k] = ScreenVertex();
         }
+    }
+}
+
+void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin,
+                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out) const {
+    const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
+    for (size_t k = 0; k < count; ++k) {
+        const Vector3& v = vertices[k];
+        const Vector3 p =
+            origin + axes[0] * (v.x * scale.x) + axes[1] * (v.y * scale.y) + axes[2] * (v.z * scale.z);
+        const float w = 1.0f / p.z;
+        ScreenVertex& o = out[k];
+        o._x = centreX + p.x * scaleX * w;
+        o._y = centreY - p.y * scaleY * w;
+        o._w = w;
+        o._inDepth = true;
     }
 }
 
@@ -750,7 +859,19 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     b._u0 += int64_t(xFirst - xStart) * b._du;
     b._xStart = xFirst;
     b._xEnd = xLast;
-    list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    b._yStart = yStart;
+    b._yEnd = yEnd;
+    b._run = 1;
+    // Billboards one after another in a list make one draw, whose rows are drawn a few at a time
+    // with every billboard over them, in order: those rows stay in the cache for all of them.
+    if (!list._draws.empty() && list._draws.back()._billboard) {
+        RenderList::Draw& run = list._draws.back();
+        run._yStart = std::min(run._yStart, yStart);
+        run._yEnd = std::max(run._yEnd, yEnd);
+        ++list._billboards[run._index]._run;
+    } else {
+        list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    }
     list._billboards.push_back(b);
 }
 
@@ -837,6 +958,21 @@ void Renderer::ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t
 }
 
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+    // Rows of 32 at a time: a band of 1024 pixels wide takes 256 KB of colour and depth.
+    constexpr int32_t ROWS = 32;
+    const BillboardSetup* run = &b;
+    for (int32_t from = yStart; from < yEnd; from += ROWS) {
+        const int32_t to = std::min(from + ROWS, yEnd);
+        for (uint32_t k = 0; k < b._run; ++k) {
+            const BillboardSetup& one = run[k];
+            if (one._yStart < to && one._yEnd > from) {
+                BillboardRowsOfOne(one, std::max(from, one._yStart), std::min(to, one._yEnd), band);
+            }
+        }
+    }
+}
+
+void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
     const TextureFile& t = b._texture->_file;
     const int64_t du = b._du;
     band._texels.resize(t._width);

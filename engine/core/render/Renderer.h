@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/render/ModelCache.h"
@@ -69,7 +70,9 @@ struct BillboardSetup {
     int32_t _xStart, _xEnd;  // the pixels of a row that may show a texel
     int64_t _u0, _du;        // texel column at the first pixel centre and per pixel, 16.16
     uint32_t _red, _green, _blue, _opacity;
-    uint32_t _least; // the least texel alpha that the opacity leaves a weight above 0
+    uint32_t _least;         // the least texel alpha that the opacity leaves a weight above 0
+    int32_t _yStart, _yEnd;  // the rows that may show a texel
+    uint32_t _run;           // billboards drawn as one draw from this one on (1 but at a run's head)
 };
 
 // The draws of one part of a frame, in order.
@@ -101,6 +104,9 @@ private:
     size_t _spanCount = 0;
     std::vector<Shade> _shades;
     std::vector<BillboardSetup> _billboards;
+    // Per row of the rectangle and the row after it: the change in the estimated work of
+    // rasterising the draws (empty until Renderer::Weigh).
+    std::vector<float> _workSteps;
     int64_t _drawn = 0;
 };
 
@@ -117,7 +123,14 @@ public:
     bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
                     WorkerPool* pool);
     RenderList& List(int32_t k) { return _lists[size_t(k)]; }
+    // Estimates the work of rasterising each row of the list's draws, so that Finish cuts the
+    // rectangle into bands of even work (a list not weighed counts as no work). Called by the job
+    // that filled the list, once it is done.
+    void Weigh(RenderList& list) const;
     void Finish();
+    // The same, with the frame's set-up in the same piece of work on the pool: parts [0, parts)
+    // of `setup` (part 0 on the calling thread) fill the lists, then the bands are rasterised.
+    void Finish(int32_t parts, const std::function<void(int32_t)>& setup);
 
     Vector3 ToView(const Vector3& world) const;
     // Whether a sphere (world centre, radius) may be seen: the per-object frustum test.
@@ -159,6 +172,11 @@ public:
 
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
     void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
+    // Model-space vertices moved into camera space (origin + each axis times the coordinate times
+    // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
+    // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
+    void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
+                       const Vector3& scale, ScreenVertex* out) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
@@ -205,13 +223,16 @@ private:
     }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
     void Clear(int32_t yStart, int32_t yEnd);
+    void CutBands(int32_t count);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
               float alpha) const;
     ScreenVertex Project(const ViewVertex& v) const;
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
     void FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    // A run of billboards (b and the _run - 1 after it in the list) within rows [yStart, yEnd).
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
+    void BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
     // Draws an immediate view's list at once and empties it.
     void DrawNow();
     // The texels [*first, *last) of a texture row that a billboard shows, and the pixels
@@ -237,6 +258,8 @@ private:
     int32_t _depthWidth = 0;
     std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
     std::vector<Band> _bands;
+    std::vector<float> _rowWork;     // the frame's estimated work per row, for cutting bands
+    std::vector<int32_t> _bandStart; // the first row of each band, and the rectangle's end
     WorkerPool* _pool = nullptr;
     int64_t _drawn = 0;
     int64_t _billboardPixels = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/render/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -48,6 +49,33 @@ void WorkerPool::Stop() {
     _workers.clear();
 }
 
+namespace {
+
+// How long the caller out of parts watches for the last one to finish before it sleeps.
+constexpr auto WATCH_TIME = std::chrono::microseconds(250);
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
+void WorkerPool::WatchFinished() const {
+    const auto until = std::chrono::steady_clock::now() + WATCH_TIME;
+    for (int32_t k = 1; !_allFinished.load(std::memory_order_acquire); ++k) {
+        Pause();
+        // Now and then: whether the time is up, and a chance for other threads of this core.
+        if (k % 64 == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                return;
+            }
+            std::this_thread::yield();
+        }
+    }
+}
+
 void WorkerPool::RunParts(std::unique_lock<std::mutex>& lock) {
     while (_next < _count) {
         const int32_t part = _next++;
@@ -55,6 +83,7 @@ void WorkerPool::RunParts(std::unique_lock<std::mutex>& lock) {
         (*_job)(part);
         lock.lock();
         if (++_finished == _count) {
+            _allFinished.store(true, std::memory_order_release);
             _done.notify_all();
         }
     }
@@ -88,10 +117,17 @@ void WorkerPool::Run(int32_t count, const std::function<void(int32_t)>& job) {
     _count = count;
     _next = 0;
     _finished = 0;
+    _allFinished.store(false, std::memory_order_relaxed);
     ++_generation;
     _wake.notify_all();
+    // The lock is held from here until part 0 is taken, so it is the caller's.
     RunParts(lock);
-    _done.wait(lock, [&] { return _finished == _count; });
+    if (_finished != _count) {
+        lock.unlock();
+        WatchFinished();
+        lock.lock();
+        _done.wait(lock, [&] { return _finished == _count; });
+    }
     _job = nullptr;
     _count = 0;
 }

@@ -1,8 +1,15 @@
 // A fixed set of threads that run the parts of one piece of work: Run(count, job) calls job(k)
 // once for every k in [0, count), on the workers and on the calling thread, and returns when all
-// are done. Which thread runs which part is not fixed, so each part must write only its own data.
+// are done. Parts are taken in order, and part 0 always runs on the calling thread; which thread
+// runs any other part is not fixed, so each part must write only its own data. A part may wait
+// for an earlier part (all earlier parts have been taken by running threads by then), never for
+// a later one.
+//
+// The caller, out of parts, watches for the last part to finish for a short while before it
+// sleeps: waking it costs more than most parts' ends are apart.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,6 +39,8 @@ private:
     void Work();
     // Takes and runs parts of the current work until none is left.
     void RunParts(std::unique_lock<std::mutex>& lock);
+    // Watches for every part to finish, for a short while.
+    void WatchFinished() const;
 
     std::vector<std::thread> _workers;
     std::mutex _mutex;
@@ -40,6 +49,7 @@ private:
     int32_t _count = 0, _next = 0, _finished = 0;
     uint64_t _generation = 0;
     bool _stopping = false;
+    std::atomic<bool> _allFinished{true}; // for the caller to watch without the lock
 };
 
 } // namespace engine
