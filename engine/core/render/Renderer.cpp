@@ -749,30 +749,8 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
         colour._dg = fixedStep(shade->_dgdx);
         colour._db = fixedStep(shade->_dbdx);
     }
-    // The rows' pixels and depths are asked for a few rows ahead: a triangle's rows lie a screen
-    // row apart, where the processor does not look for them by itself.
-    constexpr int32_t AHEAD = 3;
-    auto prefetch = [&](int32_t y) {
-#if defined(__SSE2__)
-        const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
-        const ptrdiff_t first = ptrdiff_t(y) * _depthWidth + span._x,
-                        last = first + std::max(span._count - 1, 0);
-        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + last), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + last), _MM_HINT_T0);
-#else
-        (void)y;
-#endif
-    };
-    for (int32_t y = yStart; y < std::min(yStart + AHEAD, yEnd); ++y) {
-        prefetch(y);
-    }
     auto rows = [&]<bool Shaded, bool Blended>() {
         for (int32_t y = yStart; y < yEnd; ++y) {
-            if (y + AHEAD < yEnd) {
-                prefetch(y + AHEAD);
-            }
             const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
             if (span._count == 0) {
                 continue;
