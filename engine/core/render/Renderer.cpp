@@ -27,27 +27,35 @@ inline int32_t Ceil(float v) {
     return i + (float(i) < v ? 1 : 0);
 }
 
-// An edge of a triangle from its upper corner to its lower one, worked out in double precision from
-// the two corners alone, so that the two triangles on either side of an edge find the same pixels
-// on every row. First(y) is the first pixel whose centre lies at or right of the edge on row y:
-// ceil(x - 1/2) for the edge's x at the row's centre, as BIAS - trunc(BIAS + 1/2 - x), kept within
-// the screen's reach (not a number counts as far left).
+// An edge of a triangle from its upper corner to its lower one, walked down the rows from the first
+// row it reaches: its x at each row's centre in 16.16 fixed point, biased so that the whole part is
+// ceil(x - 1/2), the first pixel whose centre lies at or right of the edge. The start and the step
+// come from the two corners alone, in double precision, so the two triangles either side of an edge
+// find the same pixels on every row.
 struct RowEdge {
-    static constexpr double BIAS = 2147483648.0, REACH = 1e9;
-    double _q = 0, _slope = 0; // BIAS + 1/2 - x at the centre of row 0, and x per row
+    static constexpr double ONE = 65536.0, REACH = 1099511627776.0, STEEPEST = 1073741824.0;
+    int64_t _x = 0, _step = 0;
 
     RowEdge() = default;
-    RowEdge(const ScreenVertex& upper, const ScreenVertex& lower) {
-        _slope = (double(lower._x) - double(upper._x)) / (double(lower._y) - double(upper._y));
-        _q = BIAS + 0.5 - (double(upper._x) + (0.5 - double(upper._y)) * _slope);
-    }
-    double Q(double y) const { return _q - y * _slope; }
-    // The first pixel right of the edge whose row value is q (the larger q, the further left).
-    static int32_t First(double q) {
-        q = std::min(BIAS + REACH, std::max(BIAS - REACH, q));
-        return int32_t(int64_t(BIAS) - int64_t(q));
+    RowEdge(const ScreenVertex& upper, const ScreenVertex& lower, int32_t firstRow) {
+        const double slope = (double(lower._x) - double(upper._x)) / (double(lower._y) - double(upper._y));
+        const double x = double(upper._x) + (double(firstRow) + 0.5 - double(upper._y)) * slope;
+        // Kept within reach (not a number counts as far right): far enough off the screen that the
+        // rectangle cuts the row there, near enough that no row's sum overflows.
+        _x = int64_t(std::max(-REACH, std::min(REACH, x)) * ONE) - 0x8000 + 0xFFFF;
+        _step = int64_t(std::max(-STEEPEST, std::min(STEEPEST, slope)) * ONE);
     }
 };
+
+inline bool SameColour(const ScreenVertex& a, const ScreenVertex& b) {
+#if defined(__SSE2__)
+    // (w, r, g, b) of each at once; w is left out.
+    const __m128 same = _mm_cmpeq_ps(_mm_loadu_ps(&a._w), _mm_loadu_ps(&b._w));
+    return (_mm_movemask_ps(same) & 0xE) == 0xE;
+#else
+    return a._r == b._r && a._g == b._g && a._b == b._b;
+#endif
+}
 
 inline uint32_t Channel(float c) {
     return uint32_t(std::clamp(c, 0.0f, 255.0f));
@@ -138,16 +146,13 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
         const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
         const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
         // The four pixels from `at` (lanes: their numbers in the row), those in `mask` drawn.
-        auto four = [&](int32_t at, __m128i lanes, __m128i mask) {
+        // The four pixels from `at` (lanes: their numbers in the row; red, green, blue: their
+        // channels when shaded), those in `mask` drawn.
+        auto four = [&](int32_t at, __m128i lanes, __m128i mask, __m128i red, __m128i green, __m128i blue) {
             const __m128 z = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(lanes)));
             const __m128 old = _mm_loadu_ps(depth + at);
             const __m128i nearer = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(z, old)), mask);
-            __m128i colours = flat;
-            if constexpr (Shaded) {
-                colours = PackFour(_mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep),
-                                   _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep),
-                                   _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep));
-            }
+            const __m128i colours = Shaded ? PackFour(red, green, blue) : flat;
             __m128i* const at4 = reinterpret_cast<__m128i*>(pixel + at);
             const __m128i seen = _mm_loadu_si128(at4);
             if constexpr (Blended) {
@@ -158,18 +163,38 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
                 _mm_storeu_si128(at4, Select(nearer, colours, seen));
             }
         };
+        // The channels of pixels at .. at + 3 (wrapping as Step does).
+        auto channels = [&](int32_t at, __m128i& red, __m128i& green, __m128i& blue) {
+            red = _mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep);
+            green = _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep);
+            blue = _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep);
+        };
         const __m128i all = _mm_set1_epi32(-1), four4 = _mm_set1_epi32(4), first = _mm_setr_epi32(0, 1, 2, 3);
-        __m128i lanes = first;
+        const __m128i rFour = _mm_set1_epi32(Step(0, 4, c._dr)), gFour = _mm_set1_epi32(Step(0, 4, c._dg)),
+                      bFour = _mm_set1_epi32(Step(0, 4, c._db));
+        __m128i lanes = first, red = _mm_setzero_si128(), green = red, blue = red;
+        if constexpr (Shaded) {
+            channels(0, red, green, blue);
+        }
         int32_t k = 0;
         for (; k + 4 <= count; k += 4, lanes = _mm_add_epi32(lanes, four4)) {
-            four(k, lanes, all);
+            four(k, lanes, all, red, green, blue);
+            if constexpr (Shaded) {
+                red = _mm_add_epi32(red, rFour);
+                green = _mm_add_epi32(green, gFour);
+                blue = _mm_add_epi32(blue, bFour);
+            }
         }
         if (k < count) {
             const int32_t at = std::min(k, hi - 4);
             const __m128i last = _mm_add_epi32(_mm_set1_epi32(at), first);
+            if constexpr (Shaded) {
+                channels(at, red, green, blue);
+            }
             four(at, last,
                  _mm_and_si128(_mm_cmpgt_epi32(last, _mm_set1_epi32(k - 1)),
-                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))));
+                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))),
+                 red, green, blue);
         }
         return;
     }
@@ -639,16 +664,18 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     if (!(std::fabs(area) >= 1e-6f)) {
         return;
     }
-    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c; // in order down the screen
-    if (v1->_y < v0->_y) {
-        std::swap(v0, v1);
-    }
-    if (v2->_y < v1->_y) {
-        std::swap(v1, v2);
-    }
-    if (v1->_y < v0->_y) {
-        std::swap(v0, v1);
-    }
+    // In order down the screen, chosen without branches (which way a small triangle lies is
+    // anyone's guess).
+    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c;
+    auto order = [](const ScreenVertex*& upper, const ScreenVertex*& lower) {
+        const bool swap = lower->_y < upper->_y;
+        const ScreenVertex* first = swap ? lower : upper;
+        lower = swap ? upper : lower;
+        upper = first;
+    };
+    order(v0, v1);
+    order(v1, v2);
+    order(v0, v1);
     const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
     const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
     const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
@@ -667,21 +694,22 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
         list._spans.resize(std::max(base + rows, list._spans.size() * 2));
     }
     RenderList::Span* const spans = list._spans.data() + base;
-    const RowEdge longEdge(top, bottom);
+    RowEdge longEdge(top, bottom, yStart), shortEdge;
     // A short edge lying along one row is never used, and left out.
-    const RowEdge upperEdge = yMid > yStart ? RowEdge(top, mid) : RowEdge();
-    const RowEdge lowerEdge = yEnd > yMid ? RowEdge(mid, bottom) : RowEdge();
-    const int32_t x0 = _x0, x1 = _x1;
+    if (yMid > yStart) {
+        shortEdge = RowEdge(top, mid, yStart);
+    }
+    const int64_t left = _x0, right = _x1;
     int32_t firstLit = yEnd, lastLit = yStart - 1;
-    for (int32_t y = yStart; y < yEnd; ++y) {
-        const double row = double(y);
-        const double qLong = longEdge.Q(row), qShort = (y < yMid ? upperEdge : lowerEdge).Q(row);
-        const int32_t xStart = std::max(RowEdge::First(std::max(qLong, qShort)), x0);
-        const int32_t xEnd = std::min(RowEdge::First(std::min(qLong, qShort)), x1);
+    for (int32_t y = yStart; y < yEnd; ++y, longEdge._x += longEdge._step, shortEdge._x += shortEdge._step) {
+        if (y == yMid) {
+            shortEdge = RowEdge(mid, bottom, yMid);
+        }
+        const int64_t xStart = std::max(std::min(longEdge._x, shortEdge._x) >> 16, left);
+        const int64_t xEnd = std::min(std::max(longEdge._x, shortEdge._x) >> 16, right);
         const bool lit = xStart < xEnd;
-        RenderList::Span& span = spans[y - yStart];
-        span._x = xStart;
-        span._count = lit ? xEnd - xStart : 0;
+        spans[y - yStart]._x = int32_t(xStart);
+        spans[y - yStart]._count = lit ? int32_t(xEnd - xStart) : 0;
         firstLit = lit ? std::min(firstLit, y) : firstLit;
         lastLit = lit ? y : lastLit;
     }
@@ -706,7 +734,7 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     t._dwdx = ddx(a._w, b._w, c._w);
     t._dwdy = ddy(a._w, b._w, c._w);
     t._spanBase = int32_t(base) - yStart;
-    t._flat = a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
+    t._flat = SameColour(a, b) && SameColour(a, c);
     t._blend = alpha < 1.0f;
     t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     if (t._flat) {
