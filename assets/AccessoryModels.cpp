@@ -90,13 +90,14 @@ const AccessoryModel ACCESSORY_MODELS[] = {
 // A rounded clump standing on y0, radius r, up to y1: an octagon widening and closing over.
 void Clump(ModelBuilder& b, float cx, float cz, float r, float y0, float y1, const Vector3& colour) {
     const float mid = y0 + (y1 - y0) * 0.45f;
-    b.Prism(Circle(cx, cz, r * 0.75f, 8), Axis::Y, y0, mid, colour, false, false, 1.0f / 0.75f, cx, cz);
-    b.Prism(Circle(cx, cz, r, 8), Axis::Y, mid, y1, colour, false, true, 0.45f, cx, cz);
+    b.Prism(b.Round(cx, cz, r * 0.75f, 8, 0.0f), Axis::Y, y0, mid, colour, false, false, 1.0f / 0.75f, cx,
+            cz);
+    b.Prism(b.Round(cx, cz, r, 8, 0.0f), Axis::Y, mid, y1, colour, false, true, 0.45f, cx, cz);
 }
 
 // A pointed crown: a cone from radius r at y0 to its tip at y1.
 void Cone(ModelBuilder& b, float cx, float cz, float r, float y0, float y1, const Vector3& colour) {
-    b.Prism(Circle(cx, cz, r, 7), Axis::Y, y0, y1, colour, true, false, 0.0f, cx, cz);
+    b.Prism(b.Round(cx, cz, r, 7, 0.0f), Axis::Y, y0, y1, colour, true, false, 0.0f, cx, cz);
 }
 
 // A gabled roof, its ridge along x, from the eaves at `eaves` to the ridge at `ridge`.
@@ -198,8 +199,8 @@ void Build(ModelBuilder& b, const AccessoryModel& m) {
         if (silo) {
             const float sx = -h.x + siloR, sz = -h.z + siloR + 0.2f;
             b.Cylinder(Axis::Y, sx, sz, siloR, bottom, top - siloR, 10, STONE, false, false);
-            b.Prism(Circle(sx, sz, siloR, 10, 3.1415927f / 10.0f), Axis::Y, top - siloR, top, SLATE, false,
-                    true, 0.2f, sx, sz);
+            b.Prism(b.Round(sx, sz, siloR, 10, 3.1415927f / float(b.Sides(10, siloR))), Axis::Y, top - siloR,
+                    top, SLATE, false, true, 0.2f, sx, sz);
         }
         break;
     }
@@ -283,8 +284,9 @@ void Build(ModelBuilder& b, const AccessoryModel& m) {
               WOOD); // the deck
         b.Cylinder(Axis::Y, 0.0f, 0.0f, std::min(h.x, h.z) * 0.92f, tank0, tank1, 10, m._colour, false,
                    false);
-        b.Prism(Circle(0.0f, 0.0f, std::min(h.x, h.z), 10, 3.1415927f / 10.0f), Axis::Y, tank1, top, SLATE,
-                true, false, 0.0f);
+        b.Prism(
+            b.Round(0.0f, 0.0f, std::min(h.x, h.z), 10, 3.1415927f / float(b.Sides(10, std::min(h.x, h.z)))),
+            Axis::Y, tank1, top, SLATE, true, false, 0.0f);
         b.Box({h.x * 0.6f, tank0 - 0.6f, -0.08f}, {h.x, tank0 - 0.35f, 0.08f}, DARK); // the spout
         break;
     }
@@ -378,6 +380,36 @@ TextureFile SkinFor(const std::string& name) {
     return PlainTexture(195, 120, 90); // the post office, in brick
 }
 
+ModelFile AccessoryForm(const AccessoryModel& shape, float smallest) {
+    ModelFile model;
+    model._halfExtents = shape._halfExtents;
+    ModelBuilder builder(&model);
+    builder.Coarse(smallest);
+    Build(builder, shape);
+    return model;
+}
+
+// The full accessory and its lower-detail forms, made as the vehicles' are: below 16 and 8 pixels
+// the parts under a pixel across there are left out and round parts have fewer sides (within
+// half a pixel).
+ModelFile AccessoryWithDetails(const AccessoryModel& shape) {
+    ModelFile model = AccessoryForm(shape, 0.0f);
+    float radius = 0.0f;
+    for (const Vector3& v : model._vertices) {
+        radius = std::max(radius, v.Mag());
+    }
+    for (const float pixels : {16.0f, 8.0f}) {
+        ModelFile coarse = AccessoryForm(shape, radius / pixels);
+        const size_t before =
+            model._details.empty() ? model._triangles.size() : model._details.back()._triangles.size();
+        if (coarse._triangles.size() >= before) {
+            continue; // nothing more to leave out
+        }
+        model._details.push_back({pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
+    }
+    return model;
+}
+
 void WriteAccessoryModels(AssetWriter& writer) {
     std::set<std::string> models;
     std::set<std::string> skins;
@@ -392,11 +424,7 @@ void WriteAccessoryModels(AssetWriter& writer) {
     }
     for (const std::string& file : models) {
         if (const AccessoryModel* shape = FindModel(file)) {
-            ModelFile model;
-            model._halfExtents = shape->_halfExtents;
-            ModelBuilder builder(&model);
-            Build(builder, *shape);
-            writer.Model(file, model);
+            writer.Model(file, AccessoryWithDetails(*shape));
         } else {
             std::fprintf(stderr, "assets: no accessory shape for %s\n", file.c_str());
         }

@@ -73,13 +73,21 @@ void DropDownwardFaces(ModelFile* model) {
     model->_vertices = std::move(vertices);
 }
 
-int ModelBuilder::Sides(int sides) const {
-    return _sideShare >= 1.0f ? sides
-                              : std::max(std::min(sides, 4), int(std::ceil(float(sides) * _sideShare)));
+int ModelBuilder::Sides(int sides, float radius) const {
+    if (_smallest <= 0.0f) {
+        return sides;
+    }
+    for (int n = std::min(sides, 4); n < sides; ++n) {
+        // The farthest a polygon of n corners on the circle strays inside it.
+        if (radius * (1.0f - std::cos(3.1415927f / float(n))) <= _smallest * 0.5f) {
+            return n;
+        }
+    }
+    return sides;
 }
 
 Outline ModelBuilder::Round(float cu, float cv, float radius, int sides, float turn) const {
-    return Circle(cu, cv, radius, Sides(sides), turn);
+    return Circle(cu, cv, radius, Sides(sides, radius), turn);
 }
 
 bool ModelBuilder::TooSmall(const std::vector<Vector3>& points) const {
@@ -171,7 +179,7 @@ void ModelBuilder::Prism(const Outline& outline, Axis axis, float from, float to
 
 void ModelBuilder::Cylinder(Axis axis, float cu, float cv, float radius, float from, float to, int sides,
                             const Vector3& colour, bool capFrom, bool capTo) {
-    sides = Sides(sides);
+    sides = Sides(sides, radius);
     Prism(Circle(cu, cv, radius, sides, 3.1415927f / float(sides)), axis, from, to, colour, capFrom, capTo);
 }
 
@@ -191,7 +199,7 @@ void ModelBuilder::Panel(const std::vector<Vector3>& corners, const Vector3& out
 void ModelBuilder::Disc(Axis axis, float at, float cu, float cv, float radius, int sides, float outward,
                         const Vector3& colour) {
     std::vector<Vector3> corners;
-    sides = Sides(sides);
+    sides = Sides(sides, radius);
     for (const auto& [u, v] : Circle(cu, cv, radius, sides, 3.1415927f / float(sides))) {
         corners.push_back(AxisPoint(axis, u, v, at));
     }

@@ -43,16 +43,13 @@ public:
     size_t Triangles() const { return _model->_triangles.size(); }
 
     // Builds a lower-detail form: solids and panels no larger than `smallest` across are left out,
-    // and round outlines keep `sideShare` of their sides (at least 4).
-    void Coarse(float smallest, float sideShare) {
-        _smallest = smallest;
-        _sideShare = sideShare;
-    }
+    // and round outlines get the fewest sides (at least 4) that keep them within half of it.
+    void Coarse(float smallest) { _smallest = smallest; }
     // While set, nothing is left out for being small: the parts every form needs (the wheels on
     // the rails, the couplers that reach the next vehicle).
     void KeepSmall(bool keep) { _keepSmall = keep; }
-    // How many sides a round outline asked with `sides` gets in this form.
-    int Sides(int sides) const;
+    // How many sides a round outline of this radius asked with `sides` gets in this form.
+    int Sides(int sides, float radius) const;
     // Circle() with the sides of this form.
     Outline Round(float cu, float cv, float radius, int sides, float turn) const;
 
@@ -66,7 +63,6 @@ private:
 
     engine::ModelFile* _model;
     float _smallest = 0.0f;
-    float _sideShare = 1.0f;
     bool _keepSmall = false;
 };
 

@@ -101,7 +101,7 @@ struct Vehicle {
 // A wheel on both sides at z, its lowest corner or edge on the rail top (as Disc turns it).
 void WheelPair(Vehicle& v, float z, float radius, int sides, const Vector3& colour) {
     float lowest = 0.0f;
-    sides = v._b.Sides(sides); // as Disc draws it in this form
+    sides = v._b.Sides(sides, radius); // as Disc draws it in this form
     for (const auto& corner : Circle(0.0f, 0.0f, radius, sides, 3.1415927f / float(sides))) {
         lowest = std::min(lowest, corner.second);
     }
@@ -511,7 +511,7 @@ void AddTanker(Vehicle& v, const VehicleLook& look) {
     v._b.Cylinder(Axis::Z, 0.0f, axis, radius, -end, end, 10, look._colour, false, false);
     for (float side : {-1.0f, 1.0f}) {
         // The rounded heads of the barrel.
-        const Outline head = v._b.Round(0.0f, axis, radius, 10, 3.1415927f / float(v._b.Sides(10)));
+        const Outline head = v._b.Round(0.0f, axis, radius, 10, 3.1415927f / float(v._b.Sides(10, radius)));
         v._b.Prism(head, Axis::Z, side * end, side * (h - 1.0f), look._colour, false, true, 0.7f, 0.0f, axis);
         v._b.Cylinder(Axis::Z, 0.0f, axis, radius + 0.06f, side * (end - 2.5f), side * (end - 2.1f), 10, DARK,
                       false, false);
@@ -592,12 +592,11 @@ void AddShape(Vehicle& v, const VehicleLook& look) {
 }
 
 // One form of a vehicle: the full one, or one built coarse (see ModelBuilder::Coarse).
-ModelFile VehicleForm(const RollingStockInfo& info, const VehicleLook& look, float smallest,
-                      float sideShare) {
+ModelFile VehicleForm(const RollingStockInfo& info, const VehicleLook& look, float smallest) {
     ModelFile model;
     model._halfExtents = {HALF_WIDTH, HALF_HEIGHT, info._length * 0.5f};
     ModelBuilder builder(&model);
-    builder.Coarse(smallest, sideShare);
+    builder.Coarse(smallest);
     Vehicle vehicle{builder, info._length * 0.5f};
     AddShape(vehicle, look);
     DropDownwardFaces(&model);
@@ -607,22 +606,19 @@ ModelFile VehicleForm(const RollingStockInfo& info, const VehicleLook& look, flo
 // The full vehicle and its lower-detail forms: drawn below `_pixels`, each leaves out the parts
 // under a pixel across there and rounds off with fewer sides (within about half a pixel).
 ModelFile VehicleModel(const RollingStockInfo& info, const VehicleLook& look) {
-    ModelFile model = VehicleForm(info, look, 0.0f, 1.0f);
+    ModelFile model = VehicleForm(info, look, 0.0f);
     float radius = 0.0f;
     for (const Vector3& v : model._vertices) {
         radius = std::max(radius, v.Mag());
     }
-    struct Form {
-        float _pixels, _sideShare;
-    };
-    for (const Form& form : {Form{16.0f, 0.6f}, Form{8.0f, 0.4f}}) {
-        ModelFile coarse = VehicleForm(info, look, radius / form._pixels, form._sideShare);
+    for (const float pixels : {16.0f, 8.0f}) {
+        ModelFile coarse = VehicleForm(info, look, radius / pixels);
         const size_t before =
             model._details.empty() ? model._triangles.size() : model._details.back()._triangles.size();
         if (coarse._triangles.size() >= before) {
             continue; // nothing more to leave out
         }
-        model._details.push_back({form._pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
+        model._details.push_back({pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
     }
     return model;
 }

@@ -27,8 +27,16 @@ static_assert(OBJECT_ALIGNMENT <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "plain new a
 constexpr size_t OBJECT_OFFSET =
     (sizeof(EngineObject) + OBJECT_ALIGNMENT - 1) / OBJECT_ALIGNMENT * OBJECT_ALIGNMENT;
 
+// The record in front of an object the world made.
+EngineObject* RecordOf(BaseClass* object) {
+    return reinterpret_cast<EngineObject*>(reinterpret_cast<char*>(object) - OBJECT_OFFSET);
+}
+
+// Into a new record's empty string; most names of a record are empty.
 void CopyName(std::string* to, const char* from) {
-    to->assign(from, strnlen(from, MAX_CS_FILENAME_LEN));
+    if (*from) {
+        *to = std::string(from, strnlen(from, MAX_CS_FILENAME_LEN));
+    }
 }
 
 bool ParseVectorProperty(const WorldProperty& property, int count, float* values) {
@@ -248,9 +256,8 @@ BaseClass* ServerWorld::Make(const ClassDefinition* definition, ObjectCreateReco
         _byHandle.resize(entry->_handle - _handleBase + 1, nullptr);
     }
     _byHandle[entry->_handle - _handleBase] = entry;
-    _byPointer[object] = entry;
+    _objectAddresses.Insert(object);
     _objects.push_back(entry);
-    _lastMade = entry;
 
     object->_handle = entry->_handle;
     object->_engineType = static_cast<uint8_t>(entry->_type);
@@ -262,12 +269,11 @@ ObjectHandle ServerWorld::ObjectToHandle(BaseClass* object) {
     if (!object) {
         return 0;
     }
-    // A module usually asks for the object it has just made.
-    if (_lastMade && _lastMade->_object == object) {
-        return _lastMade->_alive ? _lastMade->_handle : 0;
+    if (!_objectAddresses.Contains(object)) {
+        return 0;
     }
-    auto found = _byPointer.find(object);
-    return found != _byPointer.end() && found->second->_alive ? found->second->_handle : 0;
+    const EngineObject* found = RecordOf(object);
+    return found->_alive ? found->_handle : 0;
 }
 
 LTRESULT ServerWorld::RemoveObject(ObjectHandle handle) {
@@ -288,11 +294,8 @@ LTRESULT ServerWorld::RemoveObject(ObjectHandle handle) {
 }
 
 void ServerWorld::Destroy(EngineObject* object) {
-    _byPointer.erase(object->_object);
+    _objectAddresses.Erase(object->_object);
     _byHandle[object->_handle - _handleBase] = nullptr;
-    if (_lastMade == object) {
-        _lastMade = nullptr;
-    }
     if (object->_class->_destruct) {
         object->_class->_destruct(object->_object);
     }

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/AddressSet.h"
 #include "engine/core/ByteMessage.h"
 #include "engine/core/ServerMath.h"
 #include "engine/core/WorldFile.h"
@@ -259,8 +260,7 @@ private:
     std::vector<EngineObject*> _objects;  // creation order, dead ones until collected
     std::vector<EngineObject*> _byHandle; // indexed by handle - _handleBase
     ObjectHandle _handleBase = 0;
-    std::unordered_map<const void*, EngineObject*> _byPointer;
-    EngineObject* _lastMade = nullptr;   // the object made last, while it exists
+    AddressSet _objectAddresses;         // of the module object of every record until it is destroyed
     std::vector<EngineObject*> _removed; // dead, waiting for their destructor
     std::vector<EngineObject*> _moving;  // objects given a velocity, in the order given
     bool _anyRemoved = false;

@@ -32,6 +32,7 @@ Surface::Surface(int32_t width, int32_t height) {
 }
 
 void Surface::Resize(int32_t width, int32_t height) {
+    _keyRuns.Forget();
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     _pixels.assign(size_t(_width) * size_t(_height), 0);
@@ -46,7 +47,7 @@ uint32_t Surface::Pixel(int32_t x, int32_t y) const {
 
 void Surface::SetPixel(int32_t x, int32_t y, uint32_t pixel) {
     if (x >= 0 && y >= 0 && x < _width && y < _height) {
-        Row(y)[x] = pixel & PIXEL_RGB_MASK;
+        Row(y)[x] = pixel & PIXEL_RGB_MASK; // Row drops the key runs
     }
 }
 
@@ -63,6 +64,7 @@ void Surface::Fill(const SurfaceRect* rect, uint32_t pixel) {
         x1 = int32_t(std::clamp<int64_t>(int64_t(rect->_x) + rect->_width, 0, _width));
         y1 = int32_t(std::clamp<int64_t>(int64_t(rect->_y) + rect->_height, 0, _height));
     }
+    _keyRuns.Forget();
     for (int32_t y = y0; y < y1; ++y) {
         FillRow(Row(y) + x0, x1 - x0, pixel & PIXEL_RGB_MASK);
     }
@@ -172,11 +174,85 @@ void BlendRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t weight)
     }
 }
 
+// The pixels without any alpha byte: a keyed blit's runs, which hold no key.
+void CopyRow(const uint32_t* in, uint32_t* out, int32_t count) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(int(PIXEL_RGB_MASK));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = in[i] & PIXEL_RGB_MASK;
+    }
+}
+
+void FillBlendRow(uint32_t* out, int32_t count, uint32_t fill, uint32_t weight) {
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = BlendPixel(fill, out[i], weight);
+    }
+}
+
 uint32_t Weight(float alpha) {
     return uint32_t(std::lround(alpha * 256.0f));
 }
 
 } // namespace
+
+const Surface::KeyRuns* Surface::RunsFor(uint32_t key) const {
+    KeyRuns& runs = _keyRuns;
+    const uint8_t state = runs._state.load(std::memory_order_relaxed);
+    if (state == KeyRuns::FOUND && runs._key == key) {
+        return &runs;
+    }
+    if (state == KeyRuns::NONE) {
+        runs._state.store(KeyRuns::BLITTED, std::memory_order_relaxed);
+        return nullptr;
+    }
+    // A second blit with this key since the pixels changed: the runs are worth finding.
+    runs._key = key;
+    runs._runs.clear();
+    runs._rowFirst.resize(size_t(_height) + 1);
+    for (int32_t y = 0; y < _height; ++y) {
+        runs._rowFirst[size_t(y)] = uint32_t(runs._runs.size());
+        const uint32_t* row = Row(y);
+        for (int32_t x = 0; x < _width;) {
+            if ((row[x] & PIXEL_RGB_MASK) == key) {
+                ++x;
+                continue;
+            }
+            const int32_t start = x;
+            while (x < _width && (row[x] & PIXEL_RGB_MASK) != key) {
+                ++x;
+            }
+            runs._runs.push_back({start, x});
+        }
+    }
+    runs._rowFirst[size_t(_height)] = uint32_t(runs._runs.size());
+    runs._state.store(KeyRuns::FOUND, std::memory_order_relaxed);
+    return &runs;
+}
+
+template <class DrawRun>
+void Surface::DrawRuns(const Surface& src, const KeyRuns& runs, const Span& span, DrawRun draw) {
+    const int32_t left = span._srcX, right = span._srcX + span._width;
+    for (int32_t row = 0; row < span._height; ++row) {
+        const size_t y = size_t(span._srcY + row);
+        const Run* run = runs._runs.data() + runs._rowFirst[y];
+        const Run* end = runs._runs.data() + runs._rowFirst[y + 1];
+        if (left > 0) {
+            run = std::partition_point(run, end, [&](const Run& r) { return r._end <= left; });
+        }
+        const uint32_t* in = src.Row(span._srcY + row);
+        uint32_t* out = Row(span._dstY + row) + span._dstX;
+        for (; run < end && run->_start < right; ++run) {
+            const int32_t from = std::max(run->_start, left), to = std::min(run->_end, right);
+            draw(in + from, out + (from - left), to - from);
+        }
+    }
+}
 
 void Surface::DrawPlain(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y) {
     if (src._hasKey) {
@@ -188,6 +264,7 @@ void Surface::DrawPlain(const Surface& src, const SurfaceRect* srcRect, int32_t 
     if (weight == 0 || !Clip(src, srcRect, x, y, &span)) {
         return;
     }
+    _keyRuns.Forget();
     for (int32_t row = 0; row < span._height; ++row) {
         const uint32_t* in = src.Row(span._srcY + row) + span._srcX;
         uint32_t* out = Row(span._dstY + row) + span._dstX;
@@ -205,7 +282,20 @@ void Surface::DrawKeyed(const Surface& src, const SurfaceRect* srcRect, int32_t 
     if (weight == 0 || !Clip(src, srcRect, x, y, &span)) {
         return;
     }
+    _keyRuns.Forget();
     key &= PIXEL_RGB_MASK;
+    // A surface drawn onto itself changes its own runs as it goes: every pixel is tested.
+    if (const KeyRuns* runs = &src == this ? nullptr : src.RunsFor(key)) {
+        if (weight >= 256) {
+            DrawRuns(src, *runs, span,
+                     [](const uint32_t* in, uint32_t* out, int32_t count) { CopyRow(in, out, count); });
+        } else {
+            DrawRuns(src, *runs, span, [&](const uint32_t* in, uint32_t* out, int32_t count) {
+                BlendRow(in, out, count, weight);
+            });
+        }
+        return;
+    }
     for (int32_t row = 0; row < span._height; ++row) {
         const uint32_t* in = src.Row(span._srcY + row) + span._srcX;
         uint32_t* out = Row(span._dstY + row) + span._dstX;
@@ -224,8 +314,20 @@ void Surface::DrawSolid(const Surface& src, const SurfaceRect* srcRect, int32_t 
     if (weight == 0 || !Clip(src, srcRect, x, y, &span)) {
         return;
     }
+    _keyRuns.Forget();
     key &= PIXEL_RGB_MASK;
     fill &= PIXEL_RGB_MASK;
+    if (const KeyRuns* runs = &src == this ? nullptr : src.RunsFor(key)) {
+        if (weight >= 256) {
+            DrawRuns(src, *runs, span,
+                     [&](const uint32_t*, uint32_t* out, int32_t count) { FillRow(out, count, fill); });
+        } else {
+            DrawRuns(src, *runs, span, [&](const uint32_t*, uint32_t* out, int32_t count) {
+                FillBlendRow(out, count, fill, weight);
+            });
+        }
+        return;
+    }
     for (int32_t row = 0; row < span._height; ++row) {
         const uint32_t* in = src.Row(span._srcY + row) + span._srcX;
         uint32_t* out = Row(span._dstY + row) + span._dstX;

@@ -1,7 +1,15 @@
 // A 32-bit off-screen picture (0x00RRGGBB per pixel) and the three blits of the 2-D interface.
 // Every blit and fill clips to both surfaces, so positions may be negative or past the edge.
+//
+// A keyed blit draws only a source's runs of pixels that are not its key. A surface keeps those
+// runs, row by row, once it has been the source of two keyed blits with one key since its pixels
+// last changed (a picture redrawn before every blit never pays for finding them); anything that
+// can change its pixels drops them: fills, blits into it, SetPixel, Resize, and handing out a
+// writable row (write through that pointer before the next blit from the surface, not after).
+// A surface is not for blitting from on several threads at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +34,10 @@ public:
 
     int32_t Width() const { return _width; }
     int32_t Height() const { return _height; }
-    uint32_t* Row(int32_t y) { return _pixels.data() + size_t(y) * size_t(_width); }
+    uint32_t* Row(int32_t y) {
+        _keyRuns.Forget();
+        return _pixels.data() + size_t(y) * size_t(_width);
+    }
     const uint32_t* Row(int32_t y) const { return _pixels.data() + size_t(y) * size_t(_width); }
     uint32_t Pixel(int32_t x, int32_t y) const; // 0 outside
     void SetPixel(int32_t x, int32_t y, uint32_t pixel);
@@ -62,9 +73,42 @@ private:
     // The part of src (within srcRect) that lands inside this surface; false when none.
     bool Clip(const Surface& src, const SurfaceRect* srcRect, int32_t x, int32_t y, Span* span) const;
 
+    // The runs [_start, _end) of each row's pixels that are not the key, rows [_rowFirst[y],
+    // _rowFirst[y + 1]) of _runs. A copy starts without them.
+    struct Run {
+        int32_t _start, _end;
+    };
+    class KeyRuns {
+    public:
+        KeyRuns() = default;
+        KeyRuns(const KeyRuns&) {}
+        KeyRuns& operator=(const KeyRuns&) {
+            Forget();
+            return *this;
+        }
+        // Read before written, so that threads drawing into one surface's rows share the line.
+        void Forget() {
+            if (_state.load(std::memory_order_relaxed) != NONE) {
+                _state.store(NONE, std::memory_order_relaxed);
+            }
+        }
+
+        static constexpr uint8_t NONE = 0, BLITTED = 1, FOUND = 2; // since the pixels changed
+        std::atomic<uint8_t> _state{NONE};
+        uint32_t _key = 0;
+        std::vector<uint32_t> _rowFirst;
+        std::vector<Run> _runs;
+    };
+    // The runs for a keyed blit with this key, or null when it should test every pixel.
+    const KeyRuns* RunsFor(uint32_t key) const;
+    // The blit of src's runs within span: draw(in, out, count) over each part of a run.
+    template <class DrawRun>
+    void DrawRuns(const Surface& src, const KeyRuns& runs, const Span& span, DrawRun draw);
+
     int32_t _width = 0;
     int32_t _height = 0;
     std::vector<uint32_t> _pixels;
+    mutable KeyRuns _keyRuns;
     uint32_t _key = 0;
     bool _hasKey = false;
     float _alpha = 1.0f;

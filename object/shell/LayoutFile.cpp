@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -280,23 +281,23 @@ bool ReadLayoutFile(const char* path, LayoutFileData* data) {
     if (!file) {
         return false;
     }
-    std::vector<uint8_t> bytes(LAYOUT_PREFIX_SIZE);
+    uint8_t prefix[LAYOUT_PREFIX_SIZE];
     struct stat status {};
     bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-              std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-              std::memcmp(bytes.data(), SAVE_MAGIC, SAVE_MAGIC_SIZE) == 0;
+              std::fread(prefix, 1, sizeof prefix, file) == sizeof prefix &&
+              std::memcmp(prefix, SAVE_MAGIC, SAVE_MAGIC_SIZE) == 0;
+    // Read no more than the counts ask for, and only when the file holds that much.
+    const uint64_t needed = ok ? NeededSize(prefix) : 0;
+    ok = ok && needed <= static_cast<uint64_t>(status.st_size);
+    std::unique_ptr<uint8_t[]> bytes;
     if (ok) {
-        // Read no more than the counts ask for, and only when the file holds that much.
-        uint64_t needed = NeededSize(bytes.data());
-        ok = needed <= static_cast<uint64_t>(status.st_size);
-        if (ok) {
-            bytes.resize(needed);
-            size_t rest = needed - LAYOUT_PREFIX_SIZE;
-            ok = std::fread(bytes.data() + LAYOUT_PREFIX_SIZE, 1, rest, file) == rest;
-        }
+        bytes = std::make_unique_for_overwrite<uint8_t[]>(needed); // every byte is read into
+        std::memcpy(bytes.get(), prefix, sizeof prefix);
+        const size_t rest = needed - LAYOUT_PREFIX_SIZE;
+        ok = std::fread(bytes.get() + LAYOUT_PREFIX_SIZE, 1, rest, file) == rest;
     }
     std::fclose(file);
-    return ok && DecodeLayoutFile(bytes.data(), bytes.size(), data);
+    return ok && DecodeLayoutFile(bytes.get(), needed, data);
 }
 
 // ---- The shell's save and load ----

@@ -12,6 +12,9 @@ bool TrackPieceList::InsertAfterCursor(TrackPiece* piece, uint8_t owned) {
     TrackPieceNode* node = _freeNodes;
     if (node) {
         _freeNodes = node->_next;
+        // Kept nodes lie all over the heap: fetch the next one while the caller builds its piece
+        // (a layout load appends thousands).
+        __builtin_prefetch(_freeNodes, 1);
     } else {
         node = new (std::nothrow) TrackPieceNode;
     }

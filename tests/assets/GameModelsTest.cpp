@@ -97,11 +97,16 @@ TEST(GameModels, EveryAccessoryStandsOnTheGroundInsideItsBox) {
     for (const fs::directory_entry& entry : fs::directory_iterator(ARCHIVE / "models" / "accessories")) {
         SCOPED_TRACE(entry.path().filename().string());
         ModelFile model;
-        Bounds bounds;
-        ASSERT_TRUE(ReadModel(entry.path(), &model, &bounds));
-        ExpectInsideItsBox(model, bounds);
-        // The accessory is lifted by its half height, so its lowest point is on the ground.
-        EXPECT_FLOAT_EQ(bounds._low.y, -model._halfExtents.y);
+        Bounds full;
+        std::vector<Bounds> forms;
+        ASSERT_TRUE(ReadModel(entry.path(), &model, &full, &forms));
+        forms.insert(forms.begin(), full);
+        // Every form: a far accessory stands where the near one does.
+        for (const Bounds& bounds : forms) {
+            ExpectInsideItsBox(model, bounds);
+            // The accessory is lifted by its half height, so its lowest point is on the ground.
+            EXPECT_FLOAT_EQ(bounds._low.y, -model._halfExtents.y);
+        }
         ++count;
     }
     EXPECT_EQ(count, 27);

@@ -139,6 +139,118 @@ TEST(SurfaceTest, FillClipsAndHandlesHugeRects) {
     EXPECT_EQ(s.Pixel(1, 1), RED);
 }
 
+// A keyed source keeps the runs of its pixels that are not the key once it has been blitted twice
+// with one key: every way its pixels can change afterwards must show in the next blits, and the
+// blits that use the runs must draw what the blit that tests every pixel draws.
+struct SourceChange {
+    const char* _name;
+    void (*_change)(Surface& src);
+};
+
+// 9x5: magenta key with a red bar in rows 1-3 from column 2 to 6, a blue pixel at (8, 4).
+Surface BarSource() {
+    Surface src(9, 5);
+    src.Fill(nullptr, MAGENTA);
+    SurfaceRect bar{2, 1, 5, 3};
+    src.Fill(&bar, RED);
+    src.SetPixel(8, 4, BLUE);
+    return src;
+}
+
+class SurfaceKeyRunsTest : public ::testing::TestWithParam<SourceChange> {};
+
+TEST_P(SurfaceKeyRunsTest, ChangedSourceIsBlittedAsItNowIs) {
+    // Each kind of blit that skips key pixels, clipped by a source rect and by the target.
+    const SurfaceRect part{1, 1, 7, 4};
+    auto blit = [&](Surface& src, int kind) {
+        Surface dst(8, 6);
+        dst.Fill(nullptr, GREEN);
+        src.SetAlpha(kind % 2 ? 0.5f : 1.0f);
+        if (kind < 2) {
+            dst.DrawKeyed(src, nullptr, -1, 1, MAGENTA);
+        } else if (kind < 4) {
+            dst.DrawSolid(src, &part, 2, -1, MAGENTA, WHITE);
+        } else {
+            src.SetColorKey(MAGENTA);
+            dst.DrawPlain(src, nullptr, 0, 0);
+            src.ClearColorKey();
+        }
+        return dst;
+    };
+    auto same = [](const Surface& a, const Surface& b) {
+        for (int32_t y = 0; y < a.Height(); ++y) {
+            for (int32_t x = 0; x < a.Width(); ++x) {
+                if (a.Pixel(x, y) != b.Pixel(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        Surface src = BarSource();
+        blit(src, kind);
+        blit(src, kind); // the runs are found here and used from now on
+        GetParam()._change(src);
+        Surface fresh = src; // a copy has no runs: its first blit tests every pixel
+        const Surface expected = blit(fresh, kind);
+        for (int again = 0; again < 3; ++again) {
+            EXPECT_TRUE(same(blit(src, kind), expected)) << "kind " << kind << ", blit " << again;
+        }
+    }
+    // And that first blit is the keyed picture itself.
+    Surface src = BarSource();
+    GetParam()._change(src);
+    Surface reference(8, 6);
+    reference.Fill(nullptr, GREEN);
+    for (int32_t y = 0; y < src.Height(); ++y) {
+        for (int32_t x = 0; x < src.Width(); ++x) {
+            if (src.Pixel(x, y) != MAGENTA) {
+                reference.SetPixel(x - 1, y + 1, src.Pixel(x, y));
+            }
+        }
+    }
+    EXPECT_TRUE(same(blit(src, 0), reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SurfaceKeyRunsTest,
+    ::testing::Values(
+        SourceChange{"setPixel",
+                     [](Surface& s) {
+                         s.SetPixel(0, 0, RED);
+                         s.SetPixel(3, 2, MAGENTA);
+                     }},
+        SourceChange{"fill",
+                     [](Surface& s) {
+                         SurfaceRect r{4, 0, 3, 5};
+                         s.Fill(&r, MAGENTA);
+                     }},
+        SourceChange{"writableRow",
+                     [](Surface& s) {
+                         s.Row(2)[4] = MAGENTA;
+                         s.Row(0)[3] = GREEN;
+                     }},
+        SourceChange{"plainBlitInto",
+                     [](Surface& s) {
+                         Surface white(2, 2);
+                         white.Fill(nullptr, WHITE);
+                         s.DrawPlain(white, nullptr, 0, 3);
+                     }},
+        SourceChange{"keyedBlitInto", [](Surface& s) { s.DrawKeyed(BarSource(), nullptr, 3, 1, BLUE); }},
+        SourceChange{"solidBlitInto",
+                     [](Surface& s) { s.DrawSolid(BarSource(), nullptr, -2, 0, MAGENTA, BLUE); }},
+        SourceChange{"ontoItself", [](Surface& s) { s.DrawKeyed(s, nullptr, 3, 0, MAGENTA); }},
+        SourceChange{"resize", [](Surface& s) { s.Resize(6, 3); }},
+        SourceChange{"assigned",
+                     [](Surface& s) {
+                         Surface other(9, 5);
+                         other.Fill(nullptr, MAGENTA);
+                         other.SetPixel(1, 1, WHITE);
+                         s = other;
+                     }}),
+    [](const auto& info) { return std::string(info.param._name); });
+
 } // namespace
 
 } // namespace media

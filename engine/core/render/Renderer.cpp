@@ -27,27 +27,35 @@ inline int32_t Ceil(float v) {
     return i + (float(i) < v ? 1 : 0);
 }
 
-// An edge of a triangle from its upper corner to its lower one, worked out in double precision from
-// the two corners alone, so that the two triangles on either side of an edge find the same pixels
-// on every row. First(y) is the first pixel whose centre lies at or right of the edge on row y:
-// ceil(x - 1/2) for the edge's x at the row's centre, as BIAS - trunc(BIAS + 1/2 - x), kept within
-// the screen's reach (not a number counts as far left).
+// An edge of a triangle from its upper corner to its lower one, walked down the rows from the first
+// row it reaches: its x at each row's centre in 16.16 fixed point, biased so that the whole part is
+// ceil(x - 1/2), the first pixel whose centre lies at or right of the edge. The start and the step
+// come from the two corners alone, in double precision, so the two triangles either side of an edge
+// find the same pixels on every row.
 struct RowEdge {
-    static constexpr double BIAS = 2147483648.0, REACH = 1e9;
-    double _q = 0, _slope = 0; // BIAS + 1/2 - x at the centre of row 0, and x per row
+    static constexpr double ONE = 65536.0, REACH = 1099511627776.0, STEEPEST = 1073741824.0;
+    int64_t _x = 0, _step = 0;
 
     RowEdge() = default;
-    RowEdge(const ScreenVertex& upper, const ScreenVertex& lower) {
-        _slope = (double(lower._x) - double(upper._x)) / (double(lower._y) - double(upper._y));
-        _q = BIAS + 0.5 - (double(upper._x) + (0.5 - double(upper._y)) * _slope);
-    }
-    double Q(double y) const { return _q - y * _slope; }
-    // The first pixel right of the edge whose row value is q (the larger q, the further left).
-    static int32_t First(double q) {
-        q = std::min(BIAS + REACH, std::max(BIAS - REACH, q));
-        return int32_t(int64_t(BIAS) - int64_t(q));
+    RowEdge(const ScreenVertex& upper, const ScreenVertex& lower, int32_t firstRow) {
+        const double slope = (double(lower._x) - double(upper._x)) / (double(lower._y) - double(upper._y));
+        const double x = double(upper._x) + (double(firstRow) + 0.5 - double(upper._y)) * slope;
+        // Kept within reach (not a number counts as far right): far enough off the screen that the
+        // rectangle cuts the row there, near enough that no row's sum overflows.
+        _x = int64_t(std::max(-REACH, std::min(REACH, x)) * ONE) - 0x8000 + 0xFFFF;
+        _step = int64_t(std::max(-STEEPEST, std::min(STEEPEST, slope)) * ONE);
     }
 };
+
+inline bool SameColour(const ScreenVertex& a, const ScreenVertex& b) {
+#if defined(__SSE2__)
+    // (w, r, g, b) of each at once; w is left out.
+    const __m128 same = _mm_cmpeq_ps(_mm_loadu_ps(&a._w), _mm_loadu_ps(&b._w));
+    return (_mm_movemask_ps(same) & 0xE) == 0xE;
+#else
+    return a._r == b._r && a._g == b._g && a._b == b._b;
+#endif
+}
 
 inline uint32_t Channel(float c) {
     return uint32_t(std::clamp(c, 0.0f, 255.0f));
@@ -380,10 +388,14 @@ void Renderer::Bin(RenderList& list, bool weigh) const {
     float* steps = list._workSteps.data() - _y0;
     for (const RenderList::Draw& draw : list._draws) {
         if (draw._billboard) {
-            const BillboardSetup& b = list._billboards[draw._index];
-            const float work = ROW_WORK + float(b._xEnd - b._xStart);
-            steps[draw._yStart] += work;
-            steps[draw._yEnd] -= work;
+            // A draw of billboards is a run of them, each over its own rows.
+            const BillboardSetup* run = &list._billboards[draw._index];
+            for (uint32_t k = 0; k < run->_run; ++k) {
+                const BillboardSetup& b = run[k];
+                const float work = ROW_WORK + float(b._xEnd - b._xStart);
+                steps[b._yStart] += work;
+                steps[b._yEnd] -= work;
+            }
             continue;
         }
         // A triangle's pixels on each row are known from its spans.
@@ -698,16 +710,18 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     if (!(std::fabs(area) >= 1e-6f)) {
         return;
     }
-    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c; // in order down the screen
-    if (v1->_y < v0->_y) {
-        std::swap(v0, v1);
-    }
-    if (v2->_y < v1->_y) {
-        std::swap(v1, v2);
-    }
-    if (v1->_y < v0->_y) {
-        std::swap(v0, v1);
-    }
+    // In order down the screen, chosen without branches (which way a small triangle lies is
+    // anyone's guess).
+    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c;
+    auto order = [](const ScreenVertex*& upper, const ScreenVertex*& lower) {
+        const bool swap = lower->_y < upper->_y;
+        const ScreenVertex* first = swap ? lower : upper;
+        lower = swap ? upper : lower;
+        upper = first;
+    };
+    order(v0, v1);
+    order(v1, v2);
+    order(v0, v1);
     const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
     const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
     const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
@@ -726,21 +740,22 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
         list._spans.resize(std::max(base + rows, list._spans.size() * 2));
     }
     RenderList::Span* const spans = list._spans.data() + base;
-    const RowEdge longEdge(top, bottom);
+    RowEdge longEdge(top, bottom, yStart), shortEdge;
     // A short edge lying along one row is never used, and left out.
-    const RowEdge upperEdge = yMid > yStart ? RowEdge(top, mid) : RowEdge();
-    const RowEdge lowerEdge = yEnd > yMid ? RowEdge(mid, bottom) : RowEdge();
-    const int32_t x0 = _x0, x1 = _x1;
+    if (yMid > yStart) {
+        shortEdge = RowEdge(top, mid, yStart);
+    }
+    const int64_t left = _x0, right = _x1;
     int32_t firstLit = yEnd, lastLit = yStart - 1;
-    for (int32_t y = yStart; y < yEnd; ++y) {
-        const double row = double(y);
-        const double qLong = longEdge.Q(row), qShort = (y < yMid ? upperEdge : lowerEdge).Q(row);
-        const int32_t xStart = std::max(RowEdge::First(std::max(qLong, qShort)), x0);
-        const int32_t xEnd = std::min(RowEdge::First(std::min(qLong, qShort)), x1);
+    for (int32_t y = yStart; y < yEnd; ++y, longEdge._x += longEdge._step, shortEdge._x += shortEdge._step) {
+        if (y == yMid) {
+            shortEdge = RowEdge(mid, bottom, yMid);
+        }
+        const int64_t xStart = std::max(std::min(longEdge._x, shortEdge._x) >> 16, left);
+        const int64_t xEnd = std::min(std::max(longEdge._x, shortEdge._x) >> 16, right);
         const bool lit = xStart < xEnd;
-        RenderList::Span& span = spans[y - yStart];
-        span._x = xStart;
-        span._count = lit ? xEnd - xStart : 0;
+        spans[y - yStart]._x = int32_t(xStart);
+        spans[y - yStart]._count = lit ? int32_t(xEnd - xStart) : 0;
         firstLit = lit ? std::min(firstLit, y) : firstLit;
         lastLit = lit ? y : lastLit;
     }
@@ -765,7 +780,7 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     t._dwdx = ddx(a._w, b._w, c._w);
     t._dwdy = ddy(a._w, b._w, c._w);
     t._spanBase = int32_t(base) - yStart;
-    t._flat = a._r == b._r && a._r == c._r && a._g == b._g && a._g == c._g && a._b == b._b && a._b == c._b;
+    t._flat = SameColour(a, b) && SameColour(a, c);
     t._blend = alpha < 1.0f;
     t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     if (t._flat) {
@@ -797,8 +812,30 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
         colour._dg = fixedStep(shade->_dgdx);
         colour._db = fixedStep(shade->_dbdx);
     }
+    // The rows' pixels and depths are asked for a few rows ahead: a triangle's rows lie a screen
+    // row apart, where the processor does not look for them by itself.
+    constexpr int32_t AHEAD = 3;
+    auto prefetch = [&](int32_t y) {
+#if defined(__SSE2__)
+        const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
+        const ptrdiff_t first = ptrdiff_t(y) * _depthWidth + span._x,
+                        last = first + std::max(span._count - 1, 0);
+        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + last), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + last), _MM_HINT_T0);
+#else
+        (void)y;
+#endif
+    };
+    for (int32_t y = yStart; y < std::min(yStart + AHEAD, yEnd); ++y) {
+        prefetch(y);
+    }
     auto rows = [&]<bool Shaded, bool Blended>() {
         for (int32_t y = yStart; y < yEnd; ++y) {
+            if (y + AHEAD < yEnd) {
+                prefetch(y + AHEAD);
+            }
             const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
             if (span._count == 0) {
                 continue;
@@ -885,7 +922,19 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     b._u0 += int64_t(xFirst - xStart) * b._du;
     b._xStart = xFirst;
     b._xEnd = xLast;
-    list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    b._yStart = yStart;
+    b._yEnd = yEnd;
+    b._run = 1;
+    // Billboards one after another in a list make one draw, whose rows are drawn a few at a time
+    // with every billboard over them, in order: those rows stay in the cache for all of them.
+    if (!list._draws.empty() && list._draws.back()._billboard) {
+        RenderList::Draw& run = list._draws.back();
+        run._yStart = std::min(run._yStart, yStart);
+        run._yEnd = std::max(run._yEnd, yEnd);
+        ++list._billboards[run._index]._run;
+    } else {
+        list._draws.push_back({yStart, yEnd, uint32_t(list._billboards.size()), true});
+    }
     list._billboards.push_back(b);
 }
 
@@ -972,6 +1021,21 @@ void Renderer::ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t
 }
 
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+    // Rows of 32 at a time: a band of 1024 pixels wide takes 256 KB of colour and depth.
+    constexpr int32_t ROWS = 32;
+    const BillboardSetup* run = &b;
+    for (int32_t from = yStart; from < yEnd; from += ROWS) {
+        const int32_t to = std::min(from + ROWS, yEnd);
+        for (uint32_t k = 0; k < b._run; ++k) {
+            const BillboardSetup& one = run[k];
+            if (one._yStart < to && one._yEnd > from) {
+                BillboardRowsOfOne(one, std::max(from, one._yStart), std::min(to, one._yEnd), band);
+            }
+        }
+    }
+}
+
+void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
     const TextureFile& t = b._texture->_file;
     const int64_t du = b._du;
     band._texels.resize(t._width);

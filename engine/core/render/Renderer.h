@@ -70,7 +70,9 @@ struct BillboardSetup {
     int32_t _xStart, _xEnd;  // the pixels of a row that may show a texel
     int64_t _u0, _du;        // texel column at the first pixel centre and per pixel, 16.16
     uint32_t _red, _green, _blue, _opacity;
-    uint32_t _least; // the least texel alpha that the opacity leaves a weight above 0
+    uint32_t _least;         // the least texel alpha that the opacity leaves a weight above 0
+    int32_t _yStart, _yEnd;  // the rows that may show a texel
+    uint32_t _run;           // billboards drawn as one draw from this one on (1 but at a run's head)
 };
 
 // The draws of one part of a frame, in order.
@@ -232,7 +234,9 @@ private:
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
     void FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
+    // A run of billboards (b and the _run - 1 after it in the list) within rows [yStart, yEnd).
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
+    void BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
     // Draws an immediate view's list at once and empties it.
     void DrawNow();
     // The texels [*first, *last) of a texture row that a billboard shows, and the pixels
