@@ -146,16 +146,13 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
         const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
         const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
         // The four pixels from `at` (lanes: their numbers in the row), those in `mask` drawn.
-        auto four = [&](int32_t at, __m128i lanes, __m128i mask) {
+        // The four pixels from `at` (lanes: their numbers in the row; red, green, blue: their
+        // channels when shaded), those in `mask` drawn.
+        auto four = [&](int32_t at, __m128i lanes, __m128i mask, __m128i red, __m128i green, __m128i blue) {
             const __m128 z = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(lanes)));
             const __m128 old = _mm_loadu_ps(depth + at);
             const __m128i nearer = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(z, old)), mask);
-            __m128i colours = flat;
-            if constexpr (Shaded) {
-                colours = PackFour(_mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep),
-                                   _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep),
-                                   _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep));
-            }
+            const __m128i colours = Shaded ? PackFour(red, green, blue) : flat;
             __m128i* const at4 = reinterpret_cast<__m128i*>(pixel + at);
             const __m128i seen = _mm_loadu_si128(at4);
             if constexpr (Blended) {
@@ -166,18 +163,38 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
                 _mm_storeu_si128(at4, Select(nearer, colours, seen));
             }
         };
+        // The channels of pixels at .. at + 3 (wrapping as Step does).
+        auto channels = [&](int32_t at, __m128i& red, __m128i& green, __m128i& blue) {
+            red = _mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep);
+            green = _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep);
+            blue = _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep);
+        };
         const __m128i all = _mm_set1_epi32(-1), four4 = _mm_set1_epi32(4), first = _mm_setr_epi32(0, 1, 2, 3);
-        __m128i lanes = first;
+        const __m128i rFour = _mm_set1_epi32(Step(0, 4, c._dr)), gFour = _mm_set1_epi32(Step(0, 4, c._dg)),
+                      bFour = _mm_set1_epi32(Step(0, 4, c._db));
+        __m128i lanes = first, red = _mm_setzero_si128(), green = red, blue = red;
+        if constexpr (Shaded) {
+            channels(0, red, green, blue);
+        }
         int32_t k = 0;
         for (; k + 4 <= count; k += 4, lanes = _mm_add_epi32(lanes, four4)) {
-            four(k, lanes, all);
+            four(k, lanes, all, red, green, blue);
+            if constexpr (Shaded) {
+                red = _mm_add_epi32(red, rFour);
+                green = _mm_add_epi32(green, gFour);
+                blue = _mm_add_epi32(blue, bFour);
+            }
         }
         if (k < count) {
             const int32_t at = std::min(k, hi - 4);
             const __m128i last = _mm_add_epi32(_mm_set1_epi32(at), first);
+            if constexpr (Shaded) {
+                channels(at, red, green, blue);
+            }
             four(at, last,
                  _mm_and_si128(_mm_cmpgt_epi32(last, _mm_set1_epi32(k - 1)),
-                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))));
+                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))),
+                 red, green, blue);
         }
         return;
     }
@@ -812,30 +829,8 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
         colour._dg = fixedStep(shade->_dgdx);
         colour._db = fixedStep(shade->_dbdx);
     }
-    // The rows' pixels and depths are asked for a few rows ahead: a triangle's rows lie a screen
-    // row apart, where the processor does not look for them by itself.
-    constexpr int32_t AHEAD = 3;
-    auto prefetch = [&](int32_t y) {
-#if defined(__SSE2__)
-        const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
-        const ptrdiff_t first = ptrdiff_t(y) * _depthWidth + span._x,
-                        last = first + std::max(span._count - 1, 0);
-        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + last), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + last), _MM_HINT_T0);
-#else
-        (void)y;
-#endif
-    };
-    for (int32_t y = yStart; y < std::min(yStart + AHEAD, yEnd); ++y) {
-        prefetch(y);
-    }
     auto rows = [&]<bool Shaded, bool Blended>() {
         for (int32_t y = yStart; y < yEnd; ++y) {
-            if (y + AHEAD < yEnd) {
-                prefetch(y + AHEAD);
-            }
             const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
             if (span._count == 0) {
                 continue;
