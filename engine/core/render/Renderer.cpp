@@ -270,6 +270,8 @@ void RenderList::Clear() {
     _spanCount = 0;
     _shades.clear();
     _billboards.clear();
+    _binStart.clear();
+    _binDraws.clear();
     _workSteps.clear();
     _drawn = 0;
 }
@@ -311,10 +313,15 @@ bool Renderer::Start(Surface& screen, const RenderView& view, const Vector3& sky
 }
 
 void Renderer::Clear(int32_t yStart, int32_t yEnd) {
-    for (int32_t y = std::max(yStart, _y0); y < std::min(yEnd, _y1); ++y) {
-        std::fill(_screen->Row(y) + _x0, _screen->Row(y) + _x1, _skyPixel);
-        std::fill(_depth.begin() + ptrdiff_t(y) * _depthWidth + _x0,
-                  _depth.begin() + ptrdiff_t(y) * _depthWidth + _x1, 0.0f);
+    yStart = std::max(yStart, _y0);
+    yEnd = std::min(yEnd, _y1);
+    if (yStart >= yEnd) {
+        return;
+    }
+    const SurfaceRect rows{_x0, yStart, _x1 - _x0, yEnd - yStart};
+    _screen->Fill(&rows, _skyPixel);
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        std::memset(_depth.data() + ptrdiff_t(y) * _depthWidth + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
     }
 }
 
@@ -345,19 +352,58 @@ namespace {
 // The estimated work of rasterising, in pixels: starting a row costs about as much as this many
 // pixels of a triangle or a billboard.
 constexpr float ROW_WORK = 24.0f;
+// A list's draws are sorted into bins of this many rows.
+constexpr int32_t BIN_SHIFT = 4, BIN_ROWS = 1 << BIN_SHIFT;
 // Clearing a pixel's colour and depth, in the same measure.
 constexpr float CLEAR_WORK = 0.1f;
+// One thread draws bands of about this many rows, so that a band's colour and depth stay in the
+// core's cache from the clear to the last draw.
+constexpr int32_t BAND_ROWS = 48;
 
 } // namespace
 
-void Renderer::Weigh(RenderList& list) const {
+void Renderer::Bin(RenderList& list, bool weigh) const {
     const int32_t rows = _y1 - _y0;
-    list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
+    if (rows <= 0) {
+        return;
+    }
+    // The draws of each bin, in order: counted, then placed. A draw's rows lie inside the
+    // rectangle (the set-up clips them to it); its bins are [first, end).
+    const size_t bins = size_t((rows + BIN_ROWS - 1) >> BIN_SHIFT);
+    list._binStart.assign(bins + 1, 0);
+    uint32_t* starts = list._binStart.data();
+    auto first = [&](const RenderList::Draw& draw) { return uint32_t(draw._yStart - _y0) >> BIN_SHIFT; };
+    auto end = [&](const RenderList::Draw& draw) {
+        return (uint32_t(draw._yEnd - _y0) + BIN_ROWS - 1) >> BIN_SHIFT;
+    };
+    for (const RenderList::Draw& draw : list._draws) {
+        for (uint32_t k = first(draw), e = end(draw); k < e; ++k) {
+            ++starts[k + 1];
+        }
+    }
+    for (size_t k = 0; k < bins; ++k) {
+        starts[k + 1] += starts[k];
+    }
+    list._binDraws.resize(starts[bins]);
+    uint32_t* placed = list._binDraws.data();
+    const RenderList::Draw* draws = list._draws.data();
+    for (uint32_t d = 0, count = uint32_t(list._draws.size()); d < count; ++d) {
+        for (uint32_t k = first(draws[d]), e = end(draws[d]); k < e; ++k) {
+            placed[starts[k]++] = d;
+        }
+    }
+    // Each start has moved on to the next bin's: moved back.
+    for (size_t k = bins; k > 0; --k) {
+        starts[k] = starts[k - 1];
+    }
+    starts[0] = 0;
+    if (!weigh) {
+        list._workSteps.clear();
+        return;
+    }
+    list._workSteps.assign(size_t(rows) + 1, 0.0f);
     float* steps = list._workSteps.data() - _y0;
     for (const RenderList::Draw& draw : list._draws) {
-        if (draw._yStart >= draw._yEnd) {
-            continue;
-        }
         if (draw._billboard) {
             // A draw of billboards is a run of them, each over its own rows.
             const BillboardSetup* run = &list._billboards[draw._index];
@@ -388,10 +434,11 @@ void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) 
         return;
     }
     // Three bands for each thread, of about even work as the lists were weighed (of even rows
-    // for lists that were not), so that a busy or late thread does not hold up the rest.
+    // for lists that were not), so that a busy or late thread does not hold up the rest; on one
+    // thread, bands small enough to stay in the cache.
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
-    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : std::max(rows / BAND_ROWS, 1);
     _bands.resize(size_t(count));
     // The threads that run out of set-up parts go on to the bands once every set-up part is done;
     // the first of them cuts the bands.
@@ -475,15 +522,31 @@ void Renderer::DrawNow() {
 }
 
 void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band) {
-    for (const RenderList::Draw& draw : list._draws) {
-        const int32_t from = std::max(draw._yStart, yStart), to = std::min(draw._yEnd, yEnd);
+    auto draw = [&](const RenderList::Draw& d, int32_t from, int32_t to) {
+        from = std::max(d._yStart, from);
+        to = std::min(d._yEnd, to);
         if (from >= to) {
-            continue;
+            return;
         }
-        if (draw._billboard) {
-            BillboardRows(list._billboards[draw._index], from, to, band);
+        if (d._billboard) {
+            BillboardRows(list._billboards[d._index], from, to, band);
         } else {
-            FillRows(list, list._triangles[draw._index], from, to, band);
+            FillRows(list, list._triangles[d._index], from, to, band);
+        }
+    };
+    const int32_t rows = _y1 - _y0;
+    if (list._binStart.size() != size_t((rows + BIN_ROWS - 1) / BIN_ROWS) + 1 || yStart >= yEnd) {
+        for (const RenderList::Draw& d : list._draws) {
+            draw(d, yStart, yEnd);
+        }
+        return;
+    }
+    // Bin by bin: each pixel still sees the list's draws in their order.
+    for (int32_t bin = (yStart - _y0) / BIN_ROWS; bin <= (yEnd - 1 - _y0) / BIN_ROWS; ++bin) {
+        const int32_t from = std::max(yStart, _y0 + bin * BIN_ROWS),
+                      to = std::min(yEnd, _y0 + (bin + 1) * BIN_ROWS);
+        for (uint32_t k = list._binStart[size_t(bin)]; k < list._binStart[size_t(bin) + 1]; ++k) {
+            draw(list._draws[list._binDraws[k]], from, to);
         }
     }
 }
