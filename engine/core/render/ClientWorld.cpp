@@ -668,9 +668,7 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
                 DrawObject(_objectDraws[k], into, _scratch[run]);
             }
         }
-        if (threads > 1) {
-            _renderer.Weigh(into); // for bands of even work
-        }
+        _renderer.Bin(into, threads > 1); // weighed for bands of even work
     };
     _renderer.Finish(particleList + 2, setup);
     return LT_OK;
@@ -686,6 +684,7 @@ void ClientWorld::Scratch::Grow(size_t count) {
     if (_view.size() < count) {
         _view.resize(count);
         _screen.resize(count);
+        _cells.resize(count);
     }
 }
 
@@ -712,7 +711,8 @@ void ClientWorld::DrawTerrain(int32_t part, int32_t parts, RenderList& list, Ter
 
 // The block's points are moved into camera space and projected once each; a cell that reaches no
 // pixel centre (most far cells, flattened to slivers between two rows) is dropped before its
-// triangles are set up.
+// triangles are set up. Rows are the fill's own rule; columns are a pixel wider each way, as the
+// fill works out a row's ends along the edges.
 void ClientWorld::DrawTerrainBlock(const TerrainBlock& block, RenderList& list,
                                    TerrainScratch& scratch) const {
     const int sx = _terrain.SizeX();
@@ -749,8 +749,8 @@ void ClientWorld::DrawTerrainBlock(const TerrainBlock& block, RenderList& list,
                          p01 = p00 + size_t(width), p11 = p01 + 1;
             if (screen[p00]._inDepth && screen[p10]._inDepth && screen[p01]._inDepth &&
                 screen[p11]._inDepth &&
-                _renderer.NoCentres(std::min({column[p00], column[p10], column[p01], column[p11]}),
-                                    std::max({column[p00], column[p10], column[p01], column[p11]}),
+                _renderer.NoCentres(std::min({column[p00], column[p10], column[p01], column[p11]}) - 1,
+                                    std::max({column[p00], column[p10], column[p01], column[p11]}) + 1,
                                     std::min({row[p00], row[p10], row[p01], row[p11]}),
                                     std::max({row[p00], row[p10], row[p01], row[p11]}))) {
                 continue;
@@ -809,12 +809,13 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     scratch.Grow(mesh._vertices.size());
     ViewVertex* camera = scratch._view.data();
     Renderer::ScreenVertex* screen = scratch._screen.data();
+    Renderer::PixelCell* cells = scratch._cells.data();
     // Most models lie wholly between the near and far planes (with a margin for rounding): their
     // vertices are projected as they are moved, and no triangle needs clipping.
     const float reach = o._radius * 1.001f + 0.01f;
     const bool inside = origin.z - reach >= view._near && origin.z + reach <= view._far;
     if (inside) {
-        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen);
+        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen, cells);
     } else {
         for (size_t k = 0; k < mesh._vertices.size(); ++k) {
             const Vector3& v = mesh._vertices[k];
@@ -833,7 +834,8 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
         const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
         const bool inDepth = inside || (sa._inDepth && sb._inDepth && sc._inDepth);
         // Back faces and triangles between pixel centres are dropped before they are lit.
-        if (inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
+        if (inside ? !_renderer.FacesAndMayCover(sa, sb, sc, cells[ia], cells[ib], cells[ic])
+                   : inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
             continue;
         }
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;

@@ -269,6 +269,8 @@ void RenderList::Clear() {
     _spanCount = 0;
     _shades.clear();
     _billboards.clear();
+    _binStart.clear();
+    _binDraws.clear();
     _workSteps.clear();
     _drawn = 0;
 }
@@ -310,10 +312,15 @@ bool Renderer::Start(Surface& screen, const RenderView& view, const Vector3& sky
 }
 
 void Renderer::Clear(int32_t yStart, int32_t yEnd) {
-    for (int32_t y = std::max(yStart, _y0); y < std::min(yEnd, _y1); ++y) {
-        std::fill(_screen->Row(y) + _x0, _screen->Row(y) + _x1, _skyPixel);
-        std::fill(_depth.begin() + ptrdiff_t(y) * _depthWidth + _x0,
-                  _depth.begin() + ptrdiff_t(y) * _depthWidth + _x1, 0.0f);
+    yStart = std::max(yStart, _y0);
+    yEnd = std::min(yEnd, _y1);
+    if (yStart >= yEnd) {
+        return;
+    }
+    const SurfaceRect rows{_x0, yStart, _x1 - _x0, yEnd - yStart};
+    _screen->Fill(&rows, _skyPixel);
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        std::memset(_depth.data() + ptrdiff_t(y) * _depthWidth + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
     }
 }
 
@@ -344,19 +351,58 @@ namespace {
 // The estimated work of rasterising, in pixels: starting a row costs about as much as this many
 // pixels of a triangle or a billboard.
 constexpr float ROW_WORK = 24.0f;
+// A list's draws are sorted into bins of this many rows.
+constexpr int32_t BIN_SHIFT = 4, BIN_ROWS = 1 << BIN_SHIFT;
 // Clearing a pixel's colour and depth, in the same measure.
 constexpr float CLEAR_WORK = 0.1f;
+// One thread draws bands of about this many rows, so that a band's colour and depth stay in the
+// core's cache from the clear to the last draw.
+constexpr int32_t BAND_ROWS = 48;
 
 } // namespace
 
-void Renderer::Weigh(RenderList& list) const {
+void Renderer::Bin(RenderList& list, bool weigh) const {
     const int32_t rows = _y1 - _y0;
-    list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
+    if (rows <= 0) {
+        return;
+    }
+    // The draws of each bin, in order: counted, then placed. A draw's rows lie inside the
+    // rectangle (the set-up clips them to it); its bins are [first, end).
+    const size_t bins = size_t((rows + BIN_ROWS - 1) >> BIN_SHIFT);
+    list._binStart.assign(bins + 1, 0);
+    uint32_t* starts = list._binStart.data();
+    auto first = [&](const RenderList::Draw& draw) { return uint32_t(draw._yStart - _y0) >> BIN_SHIFT; };
+    auto end = [&](const RenderList::Draw& draw) {
+        return (uint32_t(draw._yEnd - _y0) + BIN_ROWS - 1) >> BIN_SHIFT;
+    };
+    for (const RenderList::Draw& draw : list._draws) {
+        for (uint32_t k = first(draw), e = end(draw); k < e; ++k) {
+            ++starts[k + 1];
+        }
+    }
+    for (size_t k = 0; k < bins; ++k) {
+        starts[k + 1] += starts[k];
+    }
+    list._binDraws.resize(starts[bins]);
+    uint32_t* placed = list._binDraws.data();
+    const RenderList::Draw* draws = list._draws.data();
+    for (uint32_t d = 0, count = uint32_t(list._draws.size()); d < count; ++d) {
+        for (uint32_t k = first(draws[d]), e = end(draws[d]); k < e; ++k) {
+            placed[starts[k]++] = d;
+        }
+    }
+    // Each start has moved on to the next bin's: moved back.
+    for (size_t k = bins; k > 0; --k) {
+        starts[k] = starts[k - 1];
+    }
+    starts[0] = 0;
+    if (!weigh) {
+        list._workSteps.clear();
+        return;
+    }
+    list._workSteps.assign(size_t(rows) + 1, 0.0f);
     float* steps = list._workSteps.data() - _y0;
     for (const RenderList::Draw& draw : list._draws) {
-        if (draw._yStart >= draw._yEnd) {
-            continue;
-        }
         if (draw._billboard) {
             // A draw of billboards is a run of them, each over its own rows.
             const BillboardSetup* run = &list._billboards[draw._index];
@@ -387,10 +433,11 @@ void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) 
         return;
     }
     // Three bands for each thread, of about even work as the lists were weighed (of even rows
-    // for lists that were not), so that a busy or late thread does not hold up the rest.
+    // for lists that were not), so that a busy or late thread does not hold up the rest; on one
+    // thread, bands small enough to stay in the cache.
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
-    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : std::max(rows / BAND_ROWS, 1);
     _bands.resize(size_t(count));
     // The threads that run out of set-up parts go on to the bands once every set-up part is done;
     // the first of them cuts the bands.
@@ -474,15 +521,31 @@ void Renderer::DrawNow() {
 }
 
 void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band) {
-    for (const RenderList::Draw& draw : list._draws) {
-        const int32_t from = std::max(draw._yStart, yStart), to = std::min(draw._yEnd, yEnd);
+    auto draw = [&](const RenderList::Draw& d, int32_t from, int32_t to) {
+        from = std::max(d._yStart, from);
+        to = std::min(d._yEnd, to);
         if (from >= to) {
-            continue;
+            return;
         }
-        if (draw._billboard) {
-            BillboardRows(list._billboards[draw._index], from, to, band);
+        if (d._billboard) {
+            BillboardRows(list._billboards[d._index], from, to, band);
         } else {
-            FillRows(list, list._triangles[draw._index], from, to, band);
+            FillRows(list, list._triangles[d._index], from, to, band);
+        }
+    };
+    const int32_t rows = _y1 - _y0;
+    if (list._binStart.size() != size_t((rows + BIN_ROWS - 1) / BIN_ROWS) + 1 || yStart >= yEnd) {
+        for (const RenderList::Draw& d : list._draws) {
+            draw(d, yStart, yEnd);
+        }
+        return;
+    }
+    // Bin by bin: each pixel still sees the list's draws in their order.
+    for (int32_t bin = (yStart - _y0) / BIN_ROWS; bin <= (yEnd - 1 - _y0) / BIN_ROWS; ++bin) {
+        const int32_t from = std::max(yStart, _y0 + bin * BIN_ROWS),
+                      to = std::min(yEnd, _y0 + (bin + 1) * BIN_ROWS);
+        for (uint32_t k = list._binStart[size_t(bin)]; k < list._binStart[size_t(bin) + 1]; ++k) {
+            draw(list._draws[list._binDraws[k]], from, to);
         }
     }
 }
@@ -540,9 +603,62 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
 }
 
 void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin,
-                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out) const {
+                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out,
+                             PixelCell* cells) const {
     const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
-    for (size_t k = 0; k < count; ++k) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four vertices at once, each sum and product in the order of the one-at-a-time loop below,
+    // so the results are the same to the bit.
+    const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
+    const __m128 sx = _mm_set1_ps(scale.x), sy = _mm_set1_ps(scale.y), sz = _mm_set1_ps(scale.z);
+    __m128 a[3][3];
+    for (int m = 0; m < 3; ++m) {
+        a[m][0] = _mm_set1_ps(axes[m].x);
+        a[m][1] = _mm_set1_ps(axes[m].y);
+        a[m][2] = _mm_set1_ps(axes[m].z);
+    }
+    const __m128 cx = _mm_set1_ps(centreX), cy = _mm_set1_ps(centreY), kx = _mm_set1_ps(scaleX),
+                 ky = _mm_set1_ps(scaleY), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f),
+                 reach = _mm_set1_ps(1e8f);
+    // PixelCeil of four values (all finite here).
+    auto ceil4 = [&](__m128 v) {
+        v = _mm_max_ps(_mm_min_ps(v, reach), _mm_sub_ps(_mm_setzero_ps(), reach));
+        const __m128i i = _mm_cvttps_epi32(v);
+        return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), v)));
+    };
+    for (; k + 4 <= count; k += 4) {
+        const Vector3* v = vertices + k;
+        const __m128 vx = _mm_mul_ps(_mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x), sx);
+        const __m128 vy = _mm_mul_ps(_mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y), sy);
+        const __m128 vz = _mm_mul_ps(_mm_setr_ps(v[0].z, v[1].z, v[2].z, v[3].z), sz);
+        __m128 p[3];
+        const __m128 o[3] = {ox, oy, oz};
+        for (int c = 0; c < 3; ++c) {
+            p[c] = _mm_add_ps(_mm_add_ps(_mm_add_ps(o[c], _mm_mul_ps(a[0][c], vx)), _mm_mul_ps(a[1][c], vy)),
+                              _mm_mul_ps(a[2][c], vz));
+        }
+        const __m128 w = _mm_div_ps(one, p[2]);
+        const __m128 x = _mm_add_ps(cx, _mm_mul_ps(_mm_mul_ps(p[0], kx), w));
+        const __m128 y = _mm_sub_ps(cy, _mm_mul_ps(_mm_mul_ps(p[1], ky), w));
+        alignas(16) float xs[4], ys[4], ws[4];
+        alignas(16) int32_t cellX[4], cellY[4];
+        _mm_store_ps(xs, x);
+        _mm_store_ps(ys, y);
+        _mm_store_ps(ws, w);
+        _mm_store_si128(reinterpret_cast<__m128i*>(cellX), ceil4(_mm_sub_ps(x, half)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(cellY), ceil4(_mm_sub_ps(y, half)));
+        for (int l = 0; l < 4; ++l) {
+            ScreenVertex& s = out[k + size_t(l)];
+            s._x = xs[l];
+            s._y = ys[l];
+            s._w = ws[l];
+            s._inDepth = true;
+            cells[k + size_t(l)] = {cellX[l], cellY[l]};
+        }
+    }
+#endif
+    for (; k < count; ++k) {
         const Vector3& v = vertices[k];
         const Vector3 p =
             origin + axes[0] * (v.x * scale.x) + axes[1] * (v.y * scale.y) + axes[2] * (v.z * scale.z);
@@ -552,6 +668,7 @@ void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector
         o._y = centreY - p.y * scaleY * w;
         o._w = w;
         o._inDepth = true;
+        cells[k] = {PixelCeil(o._x - 0.5f), PixelCeil(o._y - 0.5f)};
     }
 }
 

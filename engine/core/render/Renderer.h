@@ -70,9 +70,9 @@ struct BillboardSetup {
     int32_t _xStart, _xEnd;  // the pixels of a row that may show a texel
     int64_t _u0, _du;        // texel column at the first pixel centre and per pixel, 16.16
     uint32_t _red, _green, _blue, _opacity;
-    uint32_t _least;         // the least texel alpha that the opacity leaves a weight above 0
-    int32_t _yStart, _yEnd;  // the rows that may show a texel
-    uint32_t _run;           // billboards drawn as one draw from this one on (1 but at a run's head)
+    uint32_t _least;        // the least texel alpha that the opacity leaves a weight above 0
+    int32_t _yStart, _yEnd; // the rows that may show a texel
+    uint32_t _run;          // billboards drawn as one draw from this one on (1 but at a run's head)
 };
 
 // The draws of one part of a frame, in order.
@@ -104,8 +104,11 @@ private:
     size_t _spanCount = 0;
     std::vector<Shade> _shades;
     std::vector<BillboardSetup> _billboards;
+    // Bins of BIN_ROWS rows from the top of the rectangle: bin k's draws are
+    // _binDraws[_binStart[k] .. _binStart[k + 1]), in order (empty until Renderer::Bin).
+    std::vector<uint32_t> _binStart, _binDraws;
     // Per row of the rectangle and the row after it: the change in the estimated work of
-    // rasterising the draws (empty until Renderer::Weigh).
+    // rasterising the draws (empty unless Renderer::Bin weighed them).
     std::vector<float> _workSteps;
     int64_t _drawn = 0;
 };
@@ -123,10 +126,11 @@ public:
     bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
                     WorkerPool* pool);
     RenderList& List(int32_t k) { return _lists[size_t(k)]; }
-    // Estimates the work of rasterising each row of the list's draws, so that Finish cuts the
-    // rectangle into bands of even work (a list not weighed counts as no work). Called by the job
-    // that filled the list, once it is done.
-    void Weigh(RenderList& list) const;
+    // Sorts the list's draws into bins of rows, so that a band looks only at the draws that reach
+    // it, and with `weigh` estimates the work of rasterising each row of them, so that Finish cuts
+    // the rectangle into bands of even work (a list not weighed counts as no work). Called by the
+    // job that filled the list, once it is done.
+    void Bin(RenderList& list, bool weigh) const;
     void Finish();
     // The same, with the frame's set-up in the same piece of work on the pool: parts [0, parts)
     // of `setup` (part 0 on the calling thread) fill the lists, then the bands are rasterised.
@@ -175,8 +179,24 @@ public:
     // Model-space vertices moved into camera space (origin + each axis times the coordinate times
     // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
     // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
+    // Each vertex's pixel cell is also given: the first column and row whose pixel centres lie at
+    // or beyond it, as the fill rounds, so a triangle's box of pixel centres needs no rounding.
+    struct PixelCell {
+        int32_t _x, _y;
+    };
     void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
-                       const Vector3& scale, ScreenVertex* out) const;
+                       const Vector3& scale, ScreenVertex* out, PixelCell* cells) const;
+    // FacesAndMayCover for vertices that ProjectInside gave, with their cells.
+    bool FacesAndMayCover(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                          const PixelCell& ca, const PixelCell& cb, const PixelCell& cc) const {
+        if ((b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y) >= 0.0f) {
+            return false;
+        }
+        return std::max(std::min({ca._x, cb._x, cc._x}), _x0) <
+                   std::min(std::max({ca._x, cb._x, cc._x}), _x1) &&
+               std::max(std::min({ca._y, cb._y, cc._y}), _y0) <
+                   std::min(std::max({ca._y, cb._y, cc._y}), _y1);
+    }
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
