@@ -1,5 +1,6 @@
 // Any bytes as a world file, a model file and a texture file: each reader refuses or accepts
 // without a crash, and what it accepts keeps its promises.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "engine/core/TextureFile.h"
 #include "engine/core/WorldFile.h"
 
+using engine::ModelDetail;
 using engine::ModelFile;
 using engine::ModelTriangle;
 using engine::ParseModelFile;
@@ -31,6 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (uint32_t vertex : triangle._vertices) {
                 if (vertex >= model._vertices.size())
                     std::abort();
+            }
+        }
+        // Each lower-detail form's triangles use its own vertices, and the forms get smaller.
+        float above = INFINITY;
+        for (const ModelDetail& detail : model._details) {
+            if (!(detail._belowPixels > 0.0f && detail._belowPixels < above))
+                std::abort();
+            above = detail._belowPixels;
+            for (const ModelTriangle& triangle : detail._triangles) {
+                for (uint32_t vertex : triangle._vertices) {
+                    if (vertex >= detail._vertices.size())
+                        std::abort();
+                }
             }
         }
     }

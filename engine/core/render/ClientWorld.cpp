@@ -668,9 +668,7 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
                 DrawObject(_objectDraws[k], into, _scratch[run]);
             }
         }
-        if (threads > 1) {
-            _renderer.Weigh(into); // for bands of even work
-        }
+        _renderer.Bin(into, threads > 1); // weighed for bands of even work
     };
     _renderer.Finish(particleList + 2, setup);
     return LT_OK;
@@ -712,7 +710,8 @@ void ClientWorld::DrawTerrain(int32_t part, int32_t parts, RenderList& list, Ter
 
 // The block's points are moved into camera space and projected once each; a cell that reaches no
 // pixel centre (most far cells, flattened to slivers between two rows) is dropped before its
-// triangles are set up.
+// triangles are set up. Rows are the fill's own rule; columns are a pixel wider each way, as the
+// fill works out a row's ends along the edges.
 void ClientWorld::DrawTerrainBlock(const TerrainBlock& block, RenderList& list,
                                    TerrainScratch& scratch) const {
     const int sx = _terrain.SizeX();
@@ -749,8 +748,8 @@ void ClientWorld::DrawTerrainBlock(const TerrainBlock& block, RenderList& list,
                          p01 = p00 + size_t(width), p11 = p01 + 1;
             if (screen[p00]._inDepth && screen[p10]._inDepth && screen[p01]._inDepth &&
                 screen[p11]._inDepth &&
-                _renderer.NoCentres(std::min({column[p00], column[p10], column[p01], column[p11]}),
-                                    std::max({column[p00], column[p10], column[p01], column[p11]}),
+                _renderer.NoCentres(std::min({column[p00], column[p10], column[p01], column[p11]}) - 1,
+                                    std::max({column[p00], column[p10], column[p01], column[p11]}) + 1,
                                     std::min({row[p00], row[p10], row[p01], row[p11]}),
                                     std::max({row[p00], row[p10], row[p01], row[p11]}))) {
                 continue;

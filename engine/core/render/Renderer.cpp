@@ -146,16 +146,13 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
         const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
         const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
         // The four pixels from `at` (lanes: their numbers in the row), those in `mask` drawn.
-        auto four = [&](int32_t at, __m128i lanes, __m128i mask) {
+        // The four pixels from `at` (lanes: their numbers in the row; red, green, blue: their
+        // channels when shaded), those in `mask` drawn.
+        auto four = [&](int32_t at, __m128i lanes, __m128i mask, __m128i red, __m128i green, __m128i blue) {
             const __m128 z = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(lanes)));
             const __m128 old = _mm_loadu_ps(depth + at);
             const __m128i nearer = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(z, old)), mask);
-            __m128i colours = flat;
-            if constexpr (Shaded) {
-                colours = PackFour(_mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep),
-                                   _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep),
-                                   _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep));
-            }
+            const __m128i colours = Shaded ? PackFour(red, green, blue) : flat;
             __m128i* const at4 = reinterpret_cast<__m128i*>(pixel + at);
             const __m128i seen = _mm_loadu_si128(at4);
             if constexpr (Blended) {
@@ -166,18 +163,38 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
                 _mm_storeu_si128(at4, Select(nearer, colours, seen));
             }
         };
+        // The channels of pixels at .. at + 3 (wrapping as Step does).
+        auto channels = [&](int32_t at, __m128i& red, __m128i& green, __m128i& blue) {
+            red = _mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep);
+            green = _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep);
+            blue = _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep);
+        };
         const __m128i all = _mm_set1_epi32(-1), four4 = _mm_set1_epi32(4), first = _mm_setr_epi32(0, 1, 2, 3);
-        __m128i lanes = first;
+        const __m128i rFour = _mm_set1_epi32(Step(0, 4, c._dr)), gFour = _mm_set1_epi32(Step(0, 4, c._dg)),
+                      bFour = _mm_set1_epi32(Step(0, 4, c._db));
+        __m128i lanes = first, red = _mm_setzero_si128(), green = red, blue = red;
+        if constexpr (Shaded) {
+            channels(0, red, green, blue);
+        }
         int32_t k = 0;
         for (; k + 4 <= count; k += 4, lanes = _mm_add_epi32(lanes, four4)) {
-            four(k, lanes, all);
+            four(k, lanes, all, red, green, blue);
+            if constexpr (Shaded) {
+                red = _mm_add_epi32(red, rFour);
+                green = _mm_add_epi32(green, gFour);
+                blue = _mm_add_epi32(blue, bFour);
+            }
         }
         if (k < count) {
             const int32_t at = std::min(k, hi - 4);
             const __m128i last = _mm_add_epi32(_mm_set1_epi32(at), first);
+            if constexpr (Shaded) {
+                channels(at, red, green, blue);
+            }
             four(at, last,
                  _mm_and_si128(_mm_cmpgt_epi32(last, _mm_set1_epi32(k - 1)),
-                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))));
+                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))),
+                 red, green, blue);
         }
         return;
     }
@@ -253,6 +270,8 @@ void RenderList::Clear() {
     _spanCount = 0;
     _shades.clear();
     _billboards.clear();
+    _binStart.clear();
+    _binDraws.clear();
     _workSteps.clear();
     _drawn = 0;
 }
@@ -294,10 +313,15 @@ bool Renderer::Start(Surface& screen, const RenderView& view, const Vector3& sky
 }
 
 void Renderer::Clear(int32_t yStart, int32_t yEnd) {
-    for (int32_t y = std::max(yStart, _y0); y < std::min(yEnd, _y1); ++y) {
-        std::fill(_screen->Row(y) + _x0, _screen->Row(y) + _x1, _skyPixel);
-        std::fill(_depth.begin() + ptrdiff_t(y) * _depthWidth + _x0,
-                  _depth.begin() + ptrdiff_t(y) * _depthWidth + _x1, 0.0f);
+    yStart = std::max(yStart, _y0);
+    yEnd = std::min(yEnd, _y1);
+    if (yStart >= yEnd) {
+        return;
+    }
+    const SurfaceRect rows{_x0, yStart, _x1 - _x0, yEnd - yStart};
+    _screen->Fill(&rows, _skyPixel);
+    for (int32_t y = yStart; y < yEnd; ++y) {
+        std::memset(_depth.data() + ptrdiff_t(y) * _depthWidth + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
     }
 }
 
@@ -328,19 +352,58 @@ namespace {
 // The estimated work of rasterising, in pixels: starting a row costs about as much as this many
 // pixels of a triangle or a billboard.
 constexpr float ROW_WORK = 24.0f;
+// A list's draws are sorted into bins of this many rows.
+constexpr int32_t BIN_SHIFT = 4, BIN_ROWS = 1 << BIN_SHIFT;
 // Clearing a pixel's colour and depth, in the same measure.
 constexpr float CLEAR_WORK = 0.1f;
+// One thread draws bands of about this many rows, so that a band's colour and depth stay in the
+// core's cache from the clear to the last draw.
+constexpr int32_t BAND_ROWS = 48;
 
 } // namespace
 
-void Renderer::Weigh(RenderList& list) const {
+void Renderer::Bin(RenderList& list, bool weigh) const {
     const int32_t rows = _y1 - _y0;
-    list._workSteps.assign(size_t(std::max(rows, 0)) + 1, 0.0f);
+    if (rows <= 0) {
+        return;
+    }
+    // The draws of each bin, in order: counted, then placed. A draw's rows lie inside the
+    // rectangle (the set-up clips them to it); its bins are [first, end).
+    const size_t bins = size_t((rows + BIN_ROWS - 1) >> BIN_SHIFT);
+    list._binStart.assign(bins + 1, 0);
+    uint32_t* starts = list._binStart.data();
+    auto first = [&](const RenderList::Draw& draw) { return uint32_t(draw._yStart - _y0) >> BIN_SHIFT; };
+    auto end = [&](const RenderList::Draw& draw) {
+        return (uint32_t(draw._yEnd - _y0) + BIN_ROWS - 1) >> BIN_SHIFT;
+    };
+    for (const RenderList::Draw& draw : list._draws) {
+        for (uint32_t k = first(draw), e = end(draw); k < e; ++k) {
+            ++starts[k + 1];
+        }
+    }
+    for (size_t k = 0; k < bins; ++k) {
+        starts[k + 1] += starts[k];
+    }
+    list._binDraws.resize(starts[bins]);
+    uint32_t* placed = list._binDraws.data();
+    const RenderList::Draw* draws = list._draws.data();
+    for (uint32_t d = 0, count = uint32_t(list._draws.size()); d < count; ++d) {
+        for (uint32_t k = first(draws[d]), e = end(draws[d]); k < e; ++k) {
+            placed[starts[k]++] = d;
+        }
+    }
+    // Each start has moved on to the next bin's: moved back.
+    for (size_t k = bins; k > 0; --k) {
+        starts[k] = starts[k - 1];
+    }
+    starts[0] = 0;
+    if (!weigh) {
+        list._workSteps.clear();
+        return;
+    }
+    list._workSteps.assign(size_t(rows) + 1, 0.0f);
     float* steps = list._workSteps.data() - _y0;
     for (const RenderList::Draw& draw : list._draws) {
-        if (draw._yStart >= draw._yEnd) {
-            continue;
-        }
         if (draw._billboard) {
             // A draw of billboards is a run of them, each over its own rows.
             const BillboardSetup* run = &list._billboards[draw._index];
@@ -371,10 +434,11 @@ void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) 
         return;
     }
     // Three bands for each thread, of about even work as the lists were weighed (of even rows
-    // for lists that were not), so that a busy or late thread does not hold up the rest.
+    // for lists that were not), so that a busy or late thread does not hold up the rest; on one
+    // thread, bands small enough to stay in the cache.
     const int32_t rows = _y1 - _y0;
     const int32_t threads = _pool ? _pool->Threads() : 1;
-    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : 1;
+    const int32_t count = threads > 1 ? std::clamp(threads * 3, 1, rows) : std::max(rows / BAND_ROWS, 1);
     _bands.resize(size_t(count));
     // The threads that run out of set-up parts go on to the bands once every set-up part is done;
     // the first of them cuts the bands.
@@ -458,15 +522,31 @@ void Renderer::DrawNow() {
 }
 
 void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band) {
-    for (const RenderList::Draw& draw : list._draws) {
-        const int32_t from = std::max(draw._yStart, yStart), to = std::min(draw._yEnd, yEnd);
+    auto draw = [&](const RenderList::Draw& d, int32_t from, int32_t to) {
+        from = std::max(d._yStart, from);
+        to = std::min(d._yEnd, to);
         if (from >= to) {
-            continue;
+            return;
         }
-        if (draw._billboard) {
-            BillboardRows(list._billboards[draw._index], from, to, band);
+        if (d._billboard) {
+            BillboardRows(list._billboards[d._index], from, to, band);
         } else {
-            FillRows(list, list._triangles[draw._index], from, to, band);
+            FillRows(list, list._triangles[d._index], from, to, band);
+        }
+    };
+    const int32_t rows = _y1 - _y0;
+    if (list._binStart.size() != size_t((rows + BIN_ROWS - 1) / BIN_ROWS) + 1 || yStart >= yEnd) {
+        for (const RenderList::Draw& d : list._draws) {
+            draw(d, yStart, yEnd);
+        }
+        return;
+    }
+    // Bin by bin: each pixel still sees the list's draws in their order.
+    for (int32_t bin = (yStart - _y0) / BIN_ROWS; bin <= (yEnd - 1 - _y0) / BIN_ROWS; ++bin) {
+        const int32_t from = std::max(yStart, _y0 + bin * BIN_ROWS),
+                      to = std::min(yEnd, _y0 + (bin + 1) * BIN_ROWS);
+        for (uint32_t k = list._binStart[size_t(bin)]; k < list._binStart[size_t(bin) + 1]; ++k) {
+            draw(list._draws[list._binDraws[k]], from, to);
         }
     }
 }
@@ -749,30 +829,8 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
         colour._dg = fixedStep(shade->_dgdx);
         colour._db = fixedStep(shade->_dbdx);
     }
-    // The rows' pixels and depths are asked for a few rows ahead: a triangle's rows lie a screen
-    // row apart, where the processor does not look for them by itself.
-    constexpr int32_t AHEAD = 3;
-    auto prefetch = [&](int32_t y) {
-#if defined(__SSE2__)
-        const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
-        const ptrdiff_t first = ptrdiff_t(y) * _depthWidth + span._x,
-                        last = first + std::max(span._count - 1, 0);
-        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_depth.data() + last), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(_screen->Row(0) + last), _MM_HINT_T0);
-#else
-        (void)y;
-#endif
-    };
-    for (int32_t y = yStart; y < std::min(yStart + AHEAD, yEnd); ++y) {
-        prefetch(y);
-    }
     auto rows = [&]<bool Shaded, bool Blended>() {
         for (int32_t y = yStart; y < yEnd; ++y) {
-            if (y + AHEAD < yEnd) {
-                prefetch(y + AHEAD);
-            }
             const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
             if (span._count == 0) {
                 continue;

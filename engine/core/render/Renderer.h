@@ -104,8 +104,11 @@ private:
     size_t _spanCount = 0;
     std::vector<Shade> _shades;
     std::vector<BillboardSetup> _billboards;
+    // Bins of BIN_ROWS rows from the top of the rectangle: bin k's draws are
+    // _binDraws[_binStart[k] .. _binStart[k + 1]), in order (empty until Renderer::Bin).
+    std::vector<uint32_t> _binStart, _binDraws;
     // Per row of the rectangle and the row after it: the change in the estimated work of
-    // rasterising the draws (empty until Renderer::Weigh).
+    // rasterising the draws (empty unless Renderer::Bin weighed them).
     std::vector<float> _workSteps;
     int64_t _drawn = 0;
 };
@@ -123,10 +126,11 @@ public:
     bool BeginFrame(Surface& screen, const RenderView& view, const Vector3& sky, int32_t lists,
                     WorkerPool* pool);
     RenderList& List(int32_t k) { return _lists[size_t(k)]; }
-    // Estimates the work of rasterising each row of the list's draws, so that Finish cuts the
-    // rectangle into bands of even work (a list not weighed counts as no work). Called by the job
-    // that filled the list, once it is done.
-    void Weigh(RenderList& list) const;
+    // Sorts the list's draws into bins of rows, so that a band looks only at the draws that reach
+    // it, and with `weigh` estimates the work of rasterising each row of them, so that Finish cuts
+    // the rectangle into bands of even work (a list not weighed counts as no work). Called by the
+    // job that filled the list, once it is done.
+    void Bin(RenderList& list, bool weigh) const;
     void Finish();
     // The same, with the frame's set-up in the same piece of work on the pool: parts [0, parts)
     // of `setup` (part 0 on the calling thread) fill the lists, then the bands are rasterised.
