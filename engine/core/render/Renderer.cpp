@@ -145,7 +145,6 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
         const __m128i rStep = _mm_setr_epi32(0, c._dr, Step(0, 2, c._dr), Step(0, 3, c._dr));
         const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
         const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
-        // The four pixels from `at` (lanes: their numbers in the row), those in `mask` drawn.
         // The four pixels from `at` (lanes: their numbers in the row; red, green, blue: their
         // channels when shaded), those in `mask` drawn.
         auto four = [&](int32_t at, __m128i lanes, __m128i mask, __m128i red, __m128i green, __m128i blue) {
