@@ -7,6 +7,7 @@
 
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
+#include "tests/render/SceneFiles.h"
 
 namespace engine {
 
@@ -14,7 +15,6 @@ using media::Surface;
 
 namespace {
 
-constexpr float QUARTER_PI = 0.78539816f;
 constexpr int WIDTH = 160, HEIGHT = 120;
 
 class GroundTest : public ::testing::Test {
@@ -28,29 +28,15 @@ protected:
             grass._pixels = {0xFF28DC28u, 0xFF28DC28u, 0xFF285A28u, 0xFF285A28u};
             _files["textures/terrain/grass.dtx"] = FormatTextureFile(grass);
         }
-        _world.SetResources(
-            [this](const std::string& name, std::vector<uint8_t>* bytes) {
-                auto found = _files.find(name);
-                if (found == _files.end()) {
-                    return false;
-                }
-                bytes->assign(found->second.begin(), found->second.end());
-                return true;
-            },
-            [this](const std::string& line) { _problems.push_back(line); });
+        ServeFiles(_world, _files, &_problems);
         WorldFile world;
         std::string error;
         ASSERT_TRUE(ParseWorldFile(
             "ferrolan-world 1\nterrain\nsize 9 9\nspacing 10\nboard 0 0 40 40 0\nend\n", &world, &error))
             << error;
         ASSERT_TRUE(_world.LoadWorld(world, &error)) << error;
-        ObjectCreateRecord record{};
-        ResetCreateRecord(&record);
-        record._objectType = OBJTYPE_CAMERA;
-        _camera = _world.CreateLocalObject(&record);
-        _world.SetPlacement(_camera, EYE, _world.Math().EulerToRotation(QUARTER_PI * 2.0f, 0.0f, 0.0f));
-        _world.SetCameraRect(_camera, 0, 0, 0, WIDTH, HEIGHT);
-        _world.SetCameraFOV(_camera, QUARTER_PI, float(HEIGHT) * QUARTER_PI / float(WIDTH));
+        _camera = AddCamera(_world, EYE, _world.Math().EulerToRotation(QUARTER_PI * 2.0f, 0.0f, 0.0f), WIDTH,
+                            HEIGHT);
         ASSERT_EQ(_world.RenderCamera(_camera, _screen), LT_OK);
     }
 

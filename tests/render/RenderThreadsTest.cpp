@@ -10,34 +10,13 @@
 
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
+#include "tests/render/SceneFiles.h"
 
 namespace engine {
 
 using media::Surface;
 
 namespace {
-
-constexpr float QUARTER_PI = 0.78539816f;
-
-// A box of one colour (1 1 1: takes the skin) as model-file text.
-std::string BoxModel(const Vector3& h, const Vector3& colour) {
-    std::string text = "ferrolan-model 1\n";
-    for (int i = 0; i < 8; ++i) {
-        text += "vertex " + std::to_string((i & 1) ? h.x : -h.x) + " " +
-                std::to_string((i & 2) ? h.y : -h.y) + " " + std::to_string((i & 4) ? h.z : -h.z) + "\n";
-    }
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    const std::string rgb = " " + std::to_string(colour.x) + " " + std::to_string(colour.y) + " " +
-                            std::to_string(colour.z) + "\n";
-    for (const auto& f : faces) {
-        text += "triangle " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " + std::to_string(f[2]) +
-                rgb;
-        text += "triangle " + std::to_string(f[0]) + " " + std::to_string(f[2]) + " " + std::to_string(f[3]) +
-                rgb;
-    }
-    return text;
-}
 
 // A puff: a disc fading out, tinted, with a hole of clear texels in the middle.
 std::string PuffTexture() {
@@ -68,9 +47,9 @@ void PrintTo(const SceneCase& c, std::ostream* out) {
 class RenderThreadsTest : public ::testing::TestWithParam<SceneCase> {
 protected:
     void SetUp() override {
-        _files["models/red.ltb"] = BoxModel({5, 5, 5}, {0.9f, 0.1f, 0.1f});
-        _files["models/long.ltb"] = BoxModel({30, 3, 3}, {0.2f, 0.5f, 0.8f});
-        _files["models/white.ltb"] = BoxModel({4, 8, 4}, {1, 1, 1});
+        _files["models/red.ltb"] = BoxModelText({5, 5, 5}, {0.9f, 0.1f, 0.1f});
+        _files["models/long.ltb"] = BoxModelText({30, 3, 3}, {0.2f, 0.5f, 0.8f});
+        _files["models/white.ltb"] = BoxModelText({4, 8, 4}, {1, 1, 1});
         _files["textures/skin.dtx"] = [] {
             TextureFile t;
             t._width = t._height = 1;
@@ -78,16 +57,7 @@ protected:
             return FormatTextureFile(t);
         }();
         _files["textures/puff.dtx"] = PuffTexture();
-        _world.SetResources(
-            [this](const std::string& name, std::vector<uint8_t>* bytes) {
-                auto found = _files.find(name);
-                if (found == _files.end()) {
-                    return false;
-                }
-                bytes->assign(found->second.begin(), found->second.end());
-                return true;
-            },
-            nullptr);
+        ServeFiles(_world, _files, nullptr);
         WorldFile world;
         std::string error;
         ASSERT_TRUE(ParseWorldFile("ferrolan-world 1\nsky 0.2 0.4 0.6\nterrain\nsize 33 33\nspacing 20\n"

@@ -7,34 +7,13 @@
 
 #include "engine/core/render/ClientWorld.h"
 #include "engine/media/Surface.h"
+#include "tests/render/SceneFiles.h"
 
 namespace engine {
 
 using media::Surface;
 
 namespace {
-
-constexpr float QUARTER_PI = 0.78539816f;
-
-// A box model of one colour with the given half extents, as model-file text.
-std::string BoxModelText(const Vector3& h, const Vector3& colour) {
-    std::string text = "ferrolan-model 1\n";
-    for (int i = 0; i < 8; ++i) {
-        text += "vertex " + std::to_string((i & 1) ? h.x : -h.x) + " " +
-                std::to_string((i & 2) ? h.y : -h.y) + " " + std::to_string((i & 4) ? h.z : -h.z) + "\n";
-    }
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    const std::string rgb = " " + std::to_string(colour.x) + " " + std::to_string(colour.y) + " " +
-                            std::to_string(colour.z) + "\n";
-    for (const auto& f : faces) {
-        text += "triangle " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " + std::to_string(f[2]) +
-                rgb;
-        text += "triangle " + std::to_string(f[0]) + " " + std::to_string(f[2]) + " " + std::to_string(f[3]) +
-                rgb;
-    }
-    return text;
-}
 
 std::string TextureText(uint8_t r, uint8_t g, uint8_t b) {
     TextureFile texture;
@@ -70,16 +49,7 @@ protected:
         _files["models/white.ltb"] = BoxModelText({5, 5, 5}, {1, 1, 1});
         _files["models/long.ltb"] = BoxModelText({20, 2, 2}, {0.5f, 0.5f, 0.5f});
         _files["textures/blue.dtx"] = TextureText(0, 0, 255);
-        _world.SetResources(
-            [this](const std::string& name, std::vector<uint8_t>* bytes) {
-                auto found = _files.find(name);
-                if (found == _files.end()) {
-                    return false;
-                }
-                bytes->assign(found->second.begin(), found->second.end());
-                return true;
-            },
-            [this](const std::string& line) { _problems.push_back(line); });
+        ServeFiles(_world, _files, &_problems);
         WorldFile world;
         std::string error;
         ASSERT_TRUE(ParseWorldFile(
@@ -89,15 +59,7 @@ protected:
     }
 
     ObjectHandle Camera(const Vector3& position, const Rotation& rotation = Rotation()) {
-        ObjectCreateRecord record{};
-        ResetCreateRecord(&record);
-        record._objectType = OBJTYPE_CAMERA;
-        const ObjectHandle camera = _world.CreateLocalObject(&record);
-        _world.SetPlacement(camera, position, rotation);
-        _world.SetCameraRect(camera, 0, 0, 0, _screen.Width(), _screen.Height());
-        _world.SetCameraFOV(camera, QUARTER_PI,
-                            float(_screen.Height()) * QUARTER_PI / float(_screen.Width()));
-        return camera;
+        return AddCamera(_world, position, rotation, _screen.Width(), _screen.Height());
     }
 
     IntersectResult Cast(const Vector3& from, const Vector3& to, bool* hit, uint32_t flags = 7) {
