@@ -365,51 +365,82 @@ bool NumberedInOrder(const std::vector<TrackRecord>& records) {
     return true;
 }
 
-// The piece built from the first record whose index is link; null when there is none.
-class PieceByIndex {
-public:
-    PieceByIndex(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built)
-        : _built(built), _inOrder(NumberedInOrder(records)) {
-        if (_inOrder) {
-            return;
+// Gives a built piece with a link its stored ends, all free for now.
+void RestoreEnds(const TrackRecord& record, TrackPiece& piece) {
+    for (int e = 0; e < 2; ++e) {
+        piece._ends[e]._direction = record._ends[e]._direction;
+        piece._ends[e]._position = record._ends[e]._position;
+        piece._ends[e]._linked = nullptr;
+    }
+}
+
+// For a file numbered in order, as soon as piece i is built (null when it was not), while it is
+// at hand: its stored ends, its links to itself and to pieces built before it, and the links of
+// those pieces that name it back. LinkUnanswered sets the links the later piece does not answer.
+void LinkBuiltPiece(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built,
+                    size_t i) {
+    TrackPiece* piece = built[i];
+    if (!piece || !HasLink(records[i])) {
+        return;
+    }
+    RestoreEnds(records[i], *piece);
+    for (int e = 0; e < 2; ++e) {
+        const int32_t link = records[i]._ends[e]._link;
+        if (link == TRACK_END_FREE || static_cast<uint32_t>(link) > i) {
+            continue;
         }
-        for (size_t i = 0; i < records.size(); ++i) {
-            _byIndex.emplace(records[i]._index, built[i]);
+        piece->_ends[e]._linked = built[link];
+        TrackPiece* earlier = built[link];
+        for (int f = 0; earlier && earlier != piece && f < 2; ++f) {
+            if (records[link]._ends[f]._link == static_cast<int32_t>(i)) {
+                earlier->_ends[f]._linked = piece;
+            }
         }
     }
+}
 
-    TrackPiece* operator()(uint32_t link) const {
-        if (_inOrder) {
-            return link < _built.size() ? _built[link] : nullptr;
-        }
-        auto found = _byIndex.find(link);
-        return found != _byIndex.end() ? found->second : nullptr;
-    }
-
-private:
-    const std::vector<TrackPiece*>& _built;
-    bool _inOrder;
-    std::unordered_map<uint32_t, TrackPiece*> _byIndex; // only for records numbered otherwise
-};
-
-// Restores the stored ends of every built piece that has a link. Each record sets only its own
-// ends; the file stores every link from both sides.
-void LinkPieces(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built) {
-    const PieceByIndex pieceByIndex(records, built);
+// The links to a later piece whose record does not link back, once every piece is built.
+void LinkUnanswered(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built) {
     for (size_t i = 0; i < records.size(); ++i) {
         if (!built[i] || !HasLink(records[i])) {
             continue;
         }
         for (int e = 0; e < 2; ++e) {
-            const TrackEndRecord& stored = records[i]._ends[e];
-            TrackEnd& end = built[i]->_ends[e];
-            end._direction = stored._direction;
-            end._position = stored._position;
-            end._linked = nullptr;
-            if (stored._link == TRACK_END_FREE) {
+            const uint32_t later = static_cast<uint32_t>(records[i]._ends[e]._link);
+            if (records[i]._ends[e]._link == TRACK_END_FREE || later <= i || later >= records.size() ||
+                !built[later]) {
                 continue;
             }
-            end._linked = pieceByIndex(static_cast<uint32_t>(stored._link));
+            const TrackEndRecord* back = records[later]._ends;
+            if (back[0]._link != static_cast<int32_t>(i) && back[1]._link != static_cast<int32_t>(i)) {
+                built[i]->_ends[e]._linked = built[later];
+            }
+        }
+    }
+}
+
+// Restores the stored ends of every built piece that has a link, for a file numbered otherwise: a
+// link names the first record with that index. Each record sets only its own ends; the file
+// stores every link from both sides.
+void LinkPieces(const std::vector<TrackRecord>& records, const std::vector<TrackPiece*>& built) {
+    std::unordered_map<uint32_t, TrackPiece*> byIndex; // the first record of each index
+    for (size_t i = 0; i < records.size(); ++i) {
+        byIndex.emplace(records[i]._index, built[i]);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!built[i] || !HasLink(records[i])) {
+            continue;
+        }
+        RestoreEnds(records[i], *built[i]);
+        for (int e = 0; e < 2; ++e) {
+            const int32_t link = records[i]._ends[e]._link;
+            if (link == TRACK_END_FREE) {
+                continue;
+            }
+            auto linked = byIndex.find(static_cast<uint32_t>(link));
+            if (linked != byIndex.end()) {
+                built[i]->_ends[e]._linked = linked->second;
+            }
         }
     }
 }
@@ -480,6 +511,8 @@ void ServerShell::LoadLayout(const char* path) {
         return;
     }
     ClearLayout();
+    // A saved file is linked piece by piece as it is built; one numbered otherwise afterwards.
+    const bool inOrder = NumberedInOrder(data._tracks);
     for (size_t i = 0; i < data._tracks.size(); ++i) {
         built[i] = BuildPiece(data._tracks[i]);
         if (built[i] && !_trackLayout._pieces.Append(built[i])) {
@@ -487,9 +520,16 @@ void ServerShell::LoadLayout(const char* path) {
             delete built[i];
             built[i] = nullptr;
         }
+        if (inOrder) {
+            LinkBuiltPiece(data._tracks, built, i);
+        }
     }
-    // Without memory for the index the pieces stay as built, unlinked.
-    WithoutThrowing([&] { LinkPieces(data._tracks, built); });
+    if (inOrder) {
+        LinkUnanswered(data._tracks, built);
+    } else {
+        // Without memory for the index the pieces stay as built, unlinked.
+        WithoutThrowing([&] { LinkPieces(data._tracks, built); });
+    }
     for (const AccessoryRecord& record : data._accessories) {
         _accessoryLayout.AddStored(static_cast<int32_t>(record._type), record._position, record._yaw);
     }

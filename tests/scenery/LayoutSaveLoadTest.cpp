@@ -260,8 +260,9 @@ TEST_F(LayoutSaveLoadTest, RecordOfAnUnknownTypeBuildsNoPieceAndLeavesItsNeighbo
     EXPECT_EQ(cash[0].Reader().ReadFloat(), 40.0f);
 }
 
-// A save numbers its records by their places, but a file may number them otherwise: a link names
-// the first record with that index, wherever it stands.
+// A link names the first record with that index, wherever it stands: a save numbers its records
+// by their places (linked as each piece is built), a file may number them otherwise. Each record
+// sets its own ends, so a link stored on one side only holds on that side.
 TEST_F(LayoutSaveLoadTest, LinksNameRecordsByTheirIndexNotTheirPlace) {
     struct Case {
         const char* _name;
@@ -274,6 +275,11 @@ TEST_F(LayoutSaveLoadTest, LinksNameRecordsByTheirIndexNotTheirPlace) {
         {"an index used twice", {0, 0}, {{-1, 0}, {0, -1}}, {{-1, 0}, {0, -1}}},
         {"an index past the count", {7, 0}, {{-1, 0}, {7, 1}}, {{-1, 1}, {0, -1}}},
         {"a link past the count", {0, 1}, {{-1, 1}, {0, 2}}, {{-1, 1}, {0, -1}}},
+        {"a link to a later piece only", {0, 1}, {{-1, 1}, {-1, -1}}, {{-1, 1}, {-1, -1}}},
+        {"a link to an earlier piece only", {0, 1}, {{-1, -1}, {0, -1}}, {{-1, -1}, {0, -1}}},
+        {"a piece linked to itself", {0, 1}, {{0, 1}, {0, -1}}, {{0, 1}, {0, -1}}},
+        {"both ends to one piece", {0, 1, 2}, {{1, 1}, {0, 0}, {-1, -1}}, {{1, 1}, {0, 0}, {-1, -1}}},
+        {"a loop of three", {0, 1, 2}, {{2, 1}, {0, 2}, {1, 0}}, {{2, 1}, {0, 2}, {1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c._name);

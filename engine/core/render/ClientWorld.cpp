@@ -686,6 +686,7 @@ void ClientWorld::Scratch::Grow(size_t count) {
     if (_view.size() < count) {
         _view.resize(count);
         _screen.resize(count);
+        _cells.resize(count);
     }
 }
 
@@ -810,12 +811,13 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     scratch.Grow(mesh._vertices.size());
     ViewVertex* camera = scratch._view.data();
     Renderer::ScreenVertex* screen = scratch._screen.data();
+    Renderer::PixelCell* cells = scratch._cells.data();
     // Most models lie wholly between the near and far planes (with a margin for rounding): their
     // vertices are projected as they are moved, and no triangle needs clipping.
     const float reach = o._radius * 1.001f + 0.01f;
     const bool inside = origin.z - reach >= view._near && origin.z + reach <= view._far;
     if (inside) {
-        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen);
+        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen, cells);
     } else {
         for (size_t k = 0; k < mesh._vertices.size(); ++k) {
             const Vector3& v = mesh._vertices[k];
@@ -834,7 +836,8 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
         const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
         const bool inDepth = inside || (sa._inDepth && sb._inDepth && sc._inDepth);
         // Back faces and triangles between pixel centres are dropped before they are lit.
-        if (inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
+        if (inside ? !_renderer.FacesAndMayCover(sa, sb, sc, cells[ia], cells[ib], cells[ic])
+                   : inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
             continue;
         }
         const Vector3 base = t._takesSkin ? o._skinColour : t._colour;

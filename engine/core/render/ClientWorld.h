@@ -159,11 +159,12 @@ private:
     bool ReadGroundTexture(TextureFile* texture) const;
     bool HitObject(const SceneObject& object, const Vector3& from, const Vector3& delta, float* t,
                    Vector3* normal) const;
-    // The vertices of what one set-up job is drawing, in camera space and on the screen. They only
-    // grow, so a frame of many models fills no fresh memory.
+    // The vertices of what one set-up job is drawing, in camera space and on the screen (with their
+    // pixel cells). They only grow, so a frame of many models fills no fresh memory.
     struct Scratch {
         std::vector<ViewVertex> _view;
         std::vector<Renderer::ScreenVertex> _screen;
+        std::vector<Renderer::PixelCell> _cells;
         void Grow(size_t count);
     };
     // An object that passed the view tests, with the tint the model hook left.

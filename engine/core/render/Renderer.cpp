@@ -145,7 +145,6 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
         const __m128i rStep = _mm_setr_epi32(0, c._dr, Step(0, 2, c._dr), Step(0, 3, c._dr));
         const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
         const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
-        // The four pixels from `at` (lanes: their numbers in the row), those in `mask` drawn.
         // The four pixels from `at` (lanes: their numbers in the row; red, green, blue: their
         // channels when shaded), those in `mask` drawn.
         auto four = [&](int32_t at, __m128i lanes, __m128i mask, __m128i red, __m128i green, __m128i blue) {
@@ -604,9 +603,62 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
 }
 
 void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin,
-                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out) const {
+                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out,
+                             PixelCell* cells) const {
     const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
-    for (size_t k = 0; k < count; ++k) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four vertices at once, each sum and product in the order of the one-at-a-time loop below,
+    // so the results are the same to the bit.
+    const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
+    const __m128 sx = _mm_set1_ps(scale.x), sy = _mm_set1_ps(scale.y), sz = _mm_set1_ps(scale.z);
+    __m128 a[3][3];
+    for (int m = 0; m < 3; ++m) {
+        a[m][0] = _mm_set1_ps(axes[m].x);
+        a[m][1] = _mm_set1_ps(axes[m].y);
+        a[m][2] = _mm_set1_ps(axes[m].z);
+    }
+    const __m128 cx = _mm_set1_ps(centreX), cy = _mm_set1_ps(centreY), kx = _mm_set1_ps(scaleX),
+                 ky = _mm_set1_ps(scaleY), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f),
+                 reach = _mm_set1_ps(1e8f);
+    // PixelCeil of four values (all finite here).
+    auto ceil4 = [&](__m128 v) {
+        v = _mm_max_ps(_mm_min_ps(v, reach), _mm_sub_ps(_mm_setzero_ps(), reach));
+        const __m128i i = _mm_cvttps_epi32(v);
+        return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), v)));
+    };
+    for (; k + 4 <= count; k += 4) {
+        const Vector3* v = vertices + k;
+        const __m128 vx = _mm_mul_ps(_mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x), sx);
+        const __m128 vy = _mm_mul_ps(_mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y), sy);
+        const __m128 vz = _mm_mul_ps(_mm_setr_ps(v[0].z, v[1].z, v[2].z, v[3].z), sz);
+        __m128 p[3];
+        const __m128 o[3] = {ox, oy, oz};
+        for (int c = 0; c < 3; ++c) {
+            p[c] = _mm_add_ps(_mm_add_ps(_mm_add_ps(o[c], _mm_mul_ps(a[0][c], vx)), _mm_mul_ps(a[1][c], vy)),
+                              _mm_mul_ps(a[2][c], vz));
+        }
+        const __m128 w = _mm_div_ps(one, p[2]);
+        const __m128 x = _mm_add_ps(cx, _mm_mul_ps(_mm_mul_ps(p[0], kx), w));
+        const __m128 y = _mm_sub_ps(cy, _mm_mul_ps(_mm_mul_ps(p[1], ky), w));
+        alignas(16) float xs[4], ys[4], ws[4];
+        alignas(16) int32_t cellX[4], cellY[4];
+        _mm_store_ps(xs, x);
+        _mm_store_ps(ys, y);
+        _mm_store_ps(ws, w);
+        _mm_store_si128(reinterpret_cast<__m128i*>(cellX), ceil4(_mm_sub_ps(x, half)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(cellY), ceil4(_mm_sub_ps(y, half)));
+        for (int l = 0; l < 4; ++l) {
+            ScreenVertex& s = out[k + size_t(l)];
+            s._x = xs[l];
+            s._y = ys[l];
+            s._w = ws[l];
+            s._inDepth = true;
+            cells[k + size_t(l)] = {cellX[l], cellY[l]};
+        }
+    }
+#endif
+    for (; k < count; ++k) {
         const Vector3& v = vertices[k];
         const Vector3 p =
             origin + axes[0] * (v.x * scale.x) + axes[1] * (v.y * scale.y) + axes[2] * (v.z * scale.z);
@@ -616,6 +668,7 @@ void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector
         o._y = centreY - p.y * scaleY * w;
         o._w = w;
         o._inDepth = true;
+        cells[k] = {PixelCeil(o._x - 0.5f), PixelCeil(o._y - 0.5f)};
     }
 }
 

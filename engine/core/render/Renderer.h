@@ -70,9 +70,9 @@ struct BillboardSetup {
     int32_t _xStart, _xEnd;  // the pixels of a row that may show a texel
     int64_t _u0, _du;        // texel column at the first pixel centre and per pixel, 16.16
     uint32_t _red, _green, _blue, _opacity;
-    uint32_t _least;         // the least texel alpha that the opacity leaves a weight above 0
-    int32_t _yStart, _yEnd;  // the rows that may show a texel
-    uint32_t _run;           // billboards drawn as one draw from this one on (1 but at a run's head)
+    uint32_t _least;        // the least texel alpha that the opacity leaves a weight above 0
+    int32_t _yStart, _yEnd; // the rows that may show a texel
+    uint32_t _run;          // billboards drawn as one draw from this one on (1 but at a run's head)
 };
 
 // The draws of one part of a frame, in order.
@@ -179,8 +179,24 @@ public:
     // Model-space vertices moved into camera space (origin + each axis times the coordinate times
     // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
     // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
+    // Each vertex's pixel cell is also given: the first column and row whose pixel centres lie at
+    // or beyond it, as the fill rounds, so a triangle's box of pixel centres needs no rounding.
+    struct PixelCell {
+        int32_t _x, _y;
+    };
     void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
-                       const Vector3& scale, ScreenVertex* out) const;
+                       const Vector3& scale, ScreenVertex* out, PixelCell* cells) const;
+    // FacesAndMayCover for vertices that ProjectInside gave, with their cells.
+    bool FacesAndMayCover(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                          const PixelCell& ca, const PixelCell& cb, const PixelCell& cc) const {
+        if ((b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y) >= 0.0f) {
+            return false;
+        }
+        return std::max(std::min({ca._x, cb._x, cc._x}), _x0) <
+                   std::min(std::max({ca._x, cb._x, cc._x}), _x1) &&
+               std::max(std::min({ca._y, cb._y, cc._y}), _y0) <
+                   std::min(std::max({ca._y, cb._y, cc._y}), _y1);
+    }
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
