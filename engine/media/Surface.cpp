@@ -109,8 +109,11 @@ void KeyedRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key) {
     const __m128i mask = _mm_set1_epi32(int(PIXEL_RGB_MASK)), keys = _mm_set1_epi32(int(key));
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i skip = _mm_cmpeq_epi32(src, keys);
+        if (_mm_movemask_epi8(skip) == 0xFFFF) {
+            continue; // four key pixels: the target is left alone
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, src)));
     }
@@ -128,8 +131,11 @@ void KeyedBlendRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t ke
     const __m128i weights = _mm_set1_epi32(int(weight));
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i skip = _mm_cmpeq_epi32(src, keys);
+        if (_mm_movemask_epi8(skip) == 0xFFFF) {
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i blended = BlendFour(src, dst, weights);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, blended)));
@@ -149,8 +155,11 @@ void SolidRow(const uint32_t* in, uint32_t* out, int32_t count, uint32_t key, ui
     const __m128i fills = _mm_set1_epi32(int(fill));
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), mask);
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i skip = _mm_cmpeq_epi32(src, keys);
+        if (_mm_movemask_epi8(skip) == 0xFFFF) {
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_and_si128(skip, dst), _mm_andnot_si128(skip, fills)));
     }
