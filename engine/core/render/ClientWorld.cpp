@@ -638,8 +638,9 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
     }
     _scratch.resize(size_t(objectRuns));
     _terrainScratch.resize(size_t(TERRAIN_JOBS));
-    // Part 0, on this thread: the model hook, in the objects' order. The terrain and the particles
-    // do not need it and start at once on the other threads; the object runs wait for it.
+    // Part 0, on this thread: the model hook, in the objects' order. The terrain does not need it
+    // and starts at once on the other threads; the particles and the object runs wait for it, as
+    // the hook may touch what they read.
     std::latch hooked(1);
     auto setup = [&](int32_t part) {
         if (part == 0) {
@@ -659,6 +660,7 @@ LTRESULT ClientWorld::RenderCamera(ObjectHandle camera, Surface& screen) {
         if (list < TERRAIN_JOBS) {
             DrawTerrain(list, TERRAIN_JOBS, into, _terrainScratch[size_t(list)]);
         } else if (list == particleList) {
+            hooked.wait();
             DrawParticles(into);
         } else {
             hooked.wait();

@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FERROLAN_WIDE_BILLBOARDS 1
+#endif
 
 namespace engine {
 
@@ -259,6 +263,53 @@ void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, c
             pixel[x] = BlendTexel(premultiplied[x], inverse[x], pixel[x]);
         }
     }
+}
+
+#if defined(FERROLAN_WIDE_BILLBOARDS)
+// BillboardRow eight pixels at once where the processor has 256-bit integer steps: the same sums,
+// so the same picture. Each 128-bit half widens its own four pixels, two by two.
+__attribute__((target("avx2"))) void BillboardRowWide(uint32_t* pixel, const float* depth, int32_t count,
+                                                      float w, const uint64_t* premultiplied,
+                                                      const uint64_t* inverse) {
+    int32_t x = 0;
+    const __m256 w8 = _mm256_set1_ps(w);
+    const __m256i zero = _mm256_setzero_si256();
+    for (; x + 8 <= count; x += 8) {
+        const __m256i visible =
+            _mm256_castps_si256(_mm256_cmp_ps(w8, _mm256_loadu_ps(depth + x), _CMP_GT_OQ));
+        __m256i* at = reinterpret_cast<__m256i*>(pixel + x);
+        const __m256i seen = _mm256_loadu_si256(at);
+        const __m256i* p = reinterpret_cast<const __m256i*>(premultiplied + x);
+        const __m256i* i = reinterpret_cast<const __m256i*>(inverse + x);
+        const __m256i p03 = _mm256_loadu_si256(p), p47 = _mm256_loadu_si256(p + 1);
+        const __m256i i03 = _mm256_loadu_si256(i), i47 = _mm256_loadu_si256(i + 1);
+        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7, as the halves unpack them.
+        const __m256i low =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_permute2x128_si256(p03, p47, 0x20),
+                                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(seen, zero),
+                                                                  _mm256_permute2x128_si256(i03, i47, 0x20))),
+                              8);
+        const __m256i high =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_permute2x128_si256(p03, p47, 0x31),
+                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(seen, zero),
+                                                                  _mm256_permute2x128_si256(i03, i47, 0x31))),
+                              8);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(seen, _mm256_packus_epi16(low, high), visible));
+    }
+    BillboardRow(pixel + x, depth + x, count - x, w, premultiplied + x, inverse + x);
+}
+#endif
+
+using BillboardKernel = void (*)(uint32_t*, const float*, int32_t, float, const uint64_t*, const uint64_t*);
+
+// The widest billboard row this processor runs.
+BillboardKernel BillboardRowKernel() {
+#if defined(FERROLAN_WIDE_BILLBOARDS)
+    static const BillboardKernel kernel = __builtin_cpu_supports("avx2") ? BillboardRowWide : BillboardRow;
+    return kernel;
+#else
+    return BillboardRow;
+#endif
 }
 
 } // namespace
@@ -1084,6 +1135,7 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
 }
 
 void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+    const BillboardKernel kernel = BillboardRowKernel();
     const TextureFile& t = b._texture->_file;
     const int64_t du = b._du;
     band._texels.resize(t._width);
@@ -1129,8 +1181,8 @@ void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32
             continue;
         }
         band._billboardPixels += rowEnd - rowStart;
-        BillboardRow(_screen->Row(y) + rowStart, _depth.data() + ptrdiff_t(y) * _depthWidth + rowStart,
-                     rowEnd - rowStart, b._w, band._premultiplied.data(), band._inverse.data());
+        kernel(_screen->Row(y) + rowStart, _depth.data() + ptrdiff_t(y) * _depthWidth + rowStart,
+               rowEnd - rowStart, b._w, band._premultiplied.data(), band._inverse.data());
     }
 }
 
