@@ -253,6 +253,32 @@ TEST_F(RasteriserTest, ShadedTrianglesTakeTheirColourAtEachPixelCentre) {
     }
 }
 
+// A face's one colour (lit faces may come out above 255 or below 0) is each channel cut to 0-255,
+// fractions dropped, and lands in its own byte of the pixel.
+TEST_F(RasteriserTest, FlatColoursAreClampedChannelByChannel) {
+    struct Case {
+        Vector3 _colour;
+        uint32_t _pixel;
+    };
+    const Case cases[] = {
+        {{255.0f, 0.0f, 0.0f}, 0xFF0000},       {{0.0f, 255.0f, 0.0f}, 0x00FF00},
+        {{0.0f, 0.0f, 255.0f}, 0x0000FF},       {{18.9f, 52.5f, 86.99f}, 0x123456},
+        {{300.0f, -20.0f, 128.7f}, 0xFF0080},   {{-0.5f, 1e9f, -1e9f}, 0x00FF00},
+        {{254.999f, 0.999f, 255.5f}, 0xFE00FF},
+    };
+    for (const Case& c : cases) {
+        Begin();
+        ScreenVertex a, b, d;
+        a._x = 4.0f, a._y = 4.0f, b._x = 20.0f, b._y = 4.0f, d._x = 4.0f, d._y = 20.0f;
+        a._w = b._w = d._w = 0.5f;
+        a._inDepth = b._inDepth = d._inDepth = true;
+        const ViewVertex unused;
+        _renderer.MeshTriangle(unused, unused, unused, a, d, b, &c._colour, 1.0f); // clockwise
+        EXPECT_EQ(At(5, 5), c._pixel) << c._colour.x << ", " << c._colour.y << ", " << c._colour.z;
+        EXPECT_EQ(At(30, 30), SKY);
+    }
+}
+
 } // namespace
 
 } // namespace engine

@@ -69,6 +69,20 @@ inline uint32_t Pack(float r, float g, float b) {
     return (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
 }
 
+// Pack of a corner's colour, the three channels at once.
+inline uint32_t PackCorner(const ScreenVertex& v) {
+#if defined(__SSE2__)
+    // (r, g, b, and the bytes after them) turned to (b, g, r, -): the pixel's bytes in order.
+    __m128 c = _mm_loadu_ps(&v._r);
+    c = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 1, 2));
+    c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(c), _mm_setzero_si128());
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) & 0xFFFFFF;
+#else
+    return Pack(v._r, v._g, v._b);
+#endif
+}
+
 ViewVertex Lerp(const ViewVertex& a, const ViewVertex& b, float t) {
     ViewVertex v;
     v._p = a._p + (b._p - a._p) * t;
@@ -906,7 +920,7 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     if (t._flat) {
         // Every model face: one colour, no colour planes.
-        t._colour = Pack(a._r, a._g, a._b);
+        t._colour = PackCorner(a);
     } else {
         t._colour = uint32_t(list._shades.size());
         list._shades.push_back({a._r, a._g, a._b, ddx(a._r, b._r, c._r), ddy(a._r, b._r, c._r),
