@@ -1,4 +1,5 @@
 #include "engine/core/render/Renderer.h"
+#include "engine/core/render/RowKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define FERROLAN_WIDE_BILLBOARDS 1
-#endif
 
 namespace engine {
-
-using media::BlendFour;
-using media::BlendPixel;
 
 namespace {
 
@@ -108,222 +102,6 @@ int ClipZ(const ViewVertex* in, int count, ViewVertex* out, float limit, bool ke
         }
     }
     return made;
-}
-
-// --- Row kernels ------------------------------------------------------------------------------
-
-// What a triangle's row is filled with: one pixel value (flat), or channels in 16.16 fixed point at
-// the row's first pixel with their steps per pixel (shaded); and the blending weight (0-256).
-struct RowColour {
-    uint32_t _pixel = 0, _weight = 256;
-    int32_t _r = 0, _g = 0, _b = 0, _dr = 0, _dg = 0, _db = 0;
-};
-
-// Channel value c + k dc in 16.16, wrapping rather than overflowing on slivers whose colour
-// changes by more than the range across a pixel (clamped to 0-255 when packed).
-inline int32_t Step(int32_t c, int32_t k, int32_t dc) {
-    return int32_t(uint32_t(c) + uint32_t(k) * uint32_t(dc));
-}
-
-inline uint32_t PackFixed(int32_t r, int32_t g, int32_t b) {
-    return uint32_t(std::clamp(r >> 16, 0, 255)) << 16 | uint32_t(std::clamp(g >> 16, 0, 255)) << 8 |
-           uint32_t(std::clamp(b >> 16, 0, 255));
-}
-
-#if defined(__SSE2__)
-// Four pixels' colours from their channels in 16.16, clamped to 0-255 by saturating packs.
-inline __m128i PackFour(__m128i red, __m128i green, __m128i blue) {
-    red = _mm_srai_epi32(red, 16);
-    green = _mm_srai_epi32(green, 16);
-    blue = _mm_srai_epi32(blue, 16);
-    const __m128i blueRed = _mm_packs_epi32(blue, red), greens = _mm_packs_epi32(green, _mm_setzero_si128());
-    const __m128i bytes =
-        _mm_unpacklo_epi8(_mm_packus_epi16(blueRed, blueRed), _mm_packus_epi16(greens, greens));
-    return _mm_unpacklo_epi16(bytes, _mm_srli_si128(bytes, 8));
-}
-
-inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-#endif
-
-// One row of a triangle: the pixels [0, count) from `pixel`, whose screen row holds the pixels
-// [lo, hi) around it (lo <= 0, count <= hi). Pixel k's depth is w + k dwdx; it is drawn where that
-// is nearer than the depth buffer, which an opaque triangle then takes. Four pixels go at a time,
-// and the last one to three as one more group of four with the others masked off (moved left
-// where the screen row ends sooner), so that the short rows of small triangles take no branches
-// on their pixels. Only pixels of the triangle's own row change.
-template <bool Shaded, bool Blended>
-void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32_t hi, float w, float dwdx,
-                 const RowColour& c) {
-#if defined(__SSE2__)
-    if (hi - lo >= 4) {
-        const __m128 w4 = _mm_set1_ps(w), step = _mm_set1_ps(dwdx);
-        const __m128i flat = _mm_set1_epi32(int32_t(c._pixel)), weight = _mm_set1_epi32(int32_t(c._weight));
-        const __m128i rStep = _mm_setr_epi32(0, c._dr, Step(0, 2, c._dr), Step(0, 3, c._dr));
-        const __m128i gStep = _mm_setr_epi32(0, c._dg, Step(0, 2, c._dg), Step(0, 3, c._dg));
-        const __m128i bStep = _mm_setr_epi32(0, c._db, Step(0, 2, c._db), Step(0, 3, c._db));
-        // The four pixels from `at` (lanes: their numbers in the row; red, green, blue: their
-        // channels when shaded), those in `mask` drawn.
-        auto four = [&](int32_t at, __m128i lanes, __m128i mask, __m128i red, __m128i green, __m128i blue) {
-            const __m128 z = _mm_add_ps(w4, _mm_mul_ps(step, _mm_cvtepi32_ps(lanes)));
-            const __m128 old = _mm_loadu_ps(depth + at);
-            const __m128i nearer = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(z, old)), mask);
-            const __m128i colours = Shaded ? PackFour(red, green, blue) : flat;
-            __m128i* const at4 = reinterpret_cast<__m128i*>(pixel + at);
-            const __m128i seen = _mm_loadu_si128(at4);
-            if constexpr (Blended) {
-                _mm_storeu_si128(at4, BlendFour(colours, seen, _mm_and_si128(nearer, weight)));
-            } else {
-                _mm_storeu_ps(depth + at,
-                              _mm_castsi128_ps(Select(nearer, _mm_castps_si128(z), _mm_castps_si128(old))));
-                _mm_storeu_si128(at4, Select(nearer, colours, seen));
-            }
-        };
-        // The channels of pixels at .. at + 3 (wrapping as Step does).
-        auto channels = [&](int32_t at, __m128i& red, __m128i& green, __m128i& blue) {
-            red = _mm_add_epi32(_mm_set1_epi32(Step(c._r, at, c._dr)), rStep);
-            green = _mm_add_epi32(_mm_set1_epi32(Step(c._g, at, c._dg)), gStep);
-            blue = _mm_add_epi32(_mm_set1_epi32(Step(c._b, at, c._db)), bStep);
-        };
-        const __m128i all = _mm_set1_epi32(-1), four4 = _mm_set1_epi32(4), first = _mm_setr_epi32(0, 1, 2, 3);
-        const __m128i rFour = _mm_set1_epi32(Step(0, 4, c._dr)), gFour = _mm_set1_epi32(Step(0, 4, c._dg)),
-                      bFour = _mm_set1_epi32(Step(0, 4, c._db));
-        __m128i lanes = first, red = _mm_setzero_si128(), green = red, blue = red;
-        if constexpr (Shaded) {
-            channels(0, red, green, blue);
-        }
-        int32_t k = 0;
-        for (; k + 4 <= count; k += 4, lanes = _mm_add_epi32(lanes, four4)) {
-            four(k, lanes, all, red, green, blue);
-            if constexpr (Shaded) {
-                red = _mm_add_epi32(red, rFour);
-                green = _mm_add_epi32(green, gFour);
-                blue = _mm_add_epi32(blue, bFour);
-            }
-        }
-        if (k < count) {
-            const int32_t at = std::min(k, hi - 4);
-            const __m128i last = _mm_add_epi32(_mm_set1_epi32(at), first);
-            if constexpr (Shaded) {
-                channels(at, red, green, blue);
-            }
-            four(at, last,
-                 _mm_and_si128(_mm_cmpgt_epi32(last, _mm_set1_epi32(k - 1)),
-                               _mm_cmplt_epi32(last, _mm_set1_epi32(count))),
-                 red, green, blue);
-        }
-        return;
-    }
-#endif
-    // Screens narrower than four pixels.
-    (void)lo;
-    (void)hi;
-    for (int32_t k = 0; k < count; ++k) {
-        const float z = w + dwdx * float(k);
-        if (!(z > depth[k])) {
-            continue;
-        }
-        const uint32_t colour =
-            Shaded ? PackFixed(Step(c._r, k, c._dr), Step(c._g, k, c._dg), Step(c._b, k, c._db)) : c._pixel;
-        if (Blended) {
-            pixel[k] = BlendPixel(colour, pixel[k], c._weight);
-        } else {
-            depth[k] = z;
-            pixel[k] = colour;
-        }
-    }
-}
-
-// A billboard's pixel from its premultiplied texel (see Renderer::BillboardTexel):
-// (colour x weight + seen x (256 - weight)) >> 8 per channel, as media::BlendPixel blends it.
-inline uint32_t BlendTexel(uint64_t premultiplied, uint64_t inverse, uint32_t seen) {
-    const uint32_t weight = uint32_t(inverse & 0xFFFF);
-    const uint32_t blue = (uint32_t(premultiplied & 0xFFFF) + (seen & 0xFF) * weight) >> 8;
-    const uint32_t green = (uint32_t((premultiplied >> 16) & 0xFFFF) + ((seen >> 8) & 0xFF) * weight) >> 8;
-    const uint32_t red = (uint32_t((premultiplied >> 32) & 0xFFFF) + ((seen >> 16) & 0xFF) * weight) >> 8;
-    return red << 16 | green << 8 | blue;
-}
-
-// A billboard's row over the pixels [0, count), each with its own premultiplied texel, blended
-// where the billboard (depth w) is nearer than the scene.
-void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const uint64_t* premultiplied,
-                  const uint64_t* inverse) {
-    int32_t x = 0;
-#if defined(__SSE2__)
-    // Four pixels at once, two to a register of 16-bit channels; the sums stay below 65536.
-    const __m128 w4 = _mm_set1_ps(w);
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4) {
-        const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x)));
-        __m128i* at = reinterpret_cast<__m128i*>(pixel + x);
-        const __m128i seen = _mm_loadu_si128(at);
-        const __m128i* p = reinterpret_cast<const __m128i*>(premultiplied + x);
-        const __m128i* i = reinterpret_cast<const __m128i*>(inverse + x);
-        const __m128i low =
-            _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(p),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(seen, zero), _mm_loadu_si128(i))),
-                           8);
-        const __m128i high = _mm_srli_epi16(
-            _mm_add_epi16(_mm_loadu_si128(p + 1),
-                          _mm_mullo_epi16(_mm_unpackhi_epi8(seen, zero), _mm_loadu_si128(i + 1))),
-            8);
-        const __m128i blended = _mm_packus_epi16(low, high);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(visible, blended), _mm_andnot_si128(visible, seen)));
-    }
-#endif
-    for (; x < count; ++x) {
-        if (w > depth[x]) {
-            pixel[x] = BlendTexel(premultiplied[x], inverse[x], pixel[x]);
-        }
-    }
-}
-
-#if defined(FERROLAN_WIDE_BILLBOARDS)
-// BillboardRow eight pixels at once where the processor has 256-bit integer steps: the same sums,
-// so the same picture. Each 128-bit half widens its own four pixels, two by two.
-__attribute__((target("avx2"))) void BillboardRowWide(uint32_t* pixel, const float* depth, int32_t count,
-                                                      float w, const uint64_t* premultiplied,
-                                                      const uint64_t* inverse) {
-    int32_t x = 0;
-    const __m256 w8 = _mm256_set1_ps(w);
-    const __m256i zero = _mm256_setzero_si256();
-    for (; x + 8 <= count; x += 8) {
-        const __m256i visible =
-            _mm256_castps_si256(_mm256_cmp_ps(w8, _mm256_loadu_ps(depth + x), _CMP_GT_OQ));
-        __m256i* at = reinterpret_cast<__m256i*>(pixel + x);
-        const __m256i seen = _mm256_loadu_si256(at);
-        const __m256i* p = reinterpret_cast<const __m256i*>(premultiplied + x);
-        const __m256i* i = reinterpret_cast<const __m256i*>(inverse + x);
-        const __m256i p03 = _mm256_loadu_si256(p), p47 = _mm256_loadu_si256(p + 1);
-        const __m256i i03 = _mm256_loadu_si256(i), i47 = _mm256_loadu_si256(i + 1);
-        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7, as the halves unpack them.
-        const __m256i low =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_permute2x128_si256(p03, p47, 0x20),
-                                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(seen, zero),
-                                                                  _mm256_permute2x128_si256(i03, i47, 0x20))),
-                              8);
-        const __m256i high =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_permute2x128_si256(p03, p47, 0x31),
-                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(seen, zero),
-                                                                  _mm256_permute2x128_si256(i03, i47, 0x31))),
-                              8);
-        _mm256_storeu_si256(at, _mm256_blendv_epi8(seen, _mm256_packus_epi16(low, high), visible));
-    }
-    BillboardRow(pixel + x, depth + x, count - x, w, premultiplied + x, inverse + x);
-}
-#endif
-
-using BillboardKernel = void (*)(uint32_t*, const float*, int32_t, float, const uint64_t*, const uint64_t*);
-
-// The widest billboard row this processor runs.
-BillboardKernel BillboardRowKernel() {
-#if defined(FERROLAN_WIDE_BILLBOARDS)
-    static const BillboardKernel kernel = __builtin_cpu_supports("avx2") ? BillboardRowWide : BillboardRow;
-    return kernel;
-#else
-    return BillboardRow;
-#endif
 }
 
 } // namespace
@@ -939,7 +717,7 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
     // past the triangle's corners (and on slivers).
     auto fixed = [](float v) { return int32_t(std::clamp(v, -1.0f, 256.0f) * 65536.0f); };
     auto fixedStep = [](float v) { return int32_t(std::clamp(v, -16384.0f, 16384.0f) * 65536.0f); };
-    RowColour colour;
+    rows::RowColour colour;
     colour._pixel = t._colour;
     colour._weight = t._weight;
     if (shade) {
@@ -960,7 +738,7 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
                 colour._g = fixed(shade->_g + shade->_dgdx * dx + shade->_dgdy * dy);
                 colour._b = fixed(shade->_b + shade->_dbdx * dx + shade->_dbdy * dy);
             }
-            TriangleRow<Shaded, Blended>(
+            rows::TriangleRow<Shaded, Blended>(
                 _screen->Row(y) + span._x, _depth.data() + ptrdiff_t(y) * _depthWidth + span._x, span._count,
                 -span._x, _depthWidth - span._x, t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
         }
@@ -1149,7 +927,7 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
 }
 
 void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
-    const BillboardKernel kernel = BillboardRowKernel();
+    const rows::BillboardKernel kernel = rows::BillboardRowKernel();
     const TextureFile& t = b._texture->_file;
     const int64_t du = b._du;
     band._texels.resize(t._width);
