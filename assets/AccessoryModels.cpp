@@ -393,21 +393,7 @@ ModelFile AccessoryForm(const AccessoryModel& shape, float smallest) {
 // the parts under a pixel across there are left out and round parts have fewer sides (within
 // half a pixel).
 ModelFile AccessoryWithDetails(const AccessoryModel& shape) {
-    ModelFile model = AccessoryForm(shape, 0.0f);
-    float radius = 0.0f;
-    for (const Vector3& v : model._vertices) {
-        radius = std::max(radius, v.Mag());
-    }
-    for (const float pixels : {16.0f, 8.0f}) {
-        ModelFile coarse = AccessoryForm(shape, radius / pixels);
-        const size_t before =
-            model._details.empty() ? model._triangles.size() : model._details.back()._triangles.size();
-        if (coarse._triangles.size() >= before) {
-            continue; // nothing more to leave out
-        }
-        model._details.push_back({pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
-    }
-    return model;
+    return WithPixelForms([&](float smallest) { return AccessoryForm(shape, smallest); });
 }
 
 void WriteAccessoryModels(AssetWriter& writer) {

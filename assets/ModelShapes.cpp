@@ -205,3 +205,21 @@ void ModelBuilder::Disc(Axis axis, float at, float cu, float cv, float radius, i
     }
     Panel(corners, AxisDirection(axis) * outward, colour);
 }
+
+ModelFile WithPixelForms(const std::function<ModelFile(float smallest)>& form) {
+    ModelFile model = form(0.0f);
+    float radius = 0.0f;
+    for (const Vector3& v : model._vertices) {
+        radius = std::max(radius, v.Mag());
+    }
+    for (const float pixels : {16.0f, 8.0f}) {
+        ModelFile coarse = form(radius / pixels);
+        const size_t before =
+            model._details.empty() ? model._triangles.size() : model._details.back()._triangles.size();
+        if (coarse._triangles.size() >= before) {
+            continue; // nothing more to leave out
+        }
+        model._details.push_back({pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
+    }
+    return model;
+}

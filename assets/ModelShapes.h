@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -72,3 +73,8 @@ void DropDownwardFaces(engine::ModelFile* model);
 
 // The point of the plane across `axis` at (u, v), `w` along the axis.
 Vector3 AxisPoint(Axis axis, float u, float v, float w);
+
+// A model with its lower-detail forms: form(0) is the full model, form(s) the one that leaves out
+// parts no larger than s across. Below 16 and 8 pixels the form for a pixel there is kept, when it
+// has fewer triangles than the form before it.
+engine::ModelFile WithPixelForms(const std::function<engine::ModelFile(float smallest)>& form);

@@ -606,21 +606,7 @@ ModelFile VehicleForm(const RollingStockInfo& info, const VehicleLook& look, flo
 // The full vehicle and its lower-detail forms: drawn below `_pixels`, each leaves out the parts
 // under a pixel across there and rounds off with fewer sides (within about half a pixel).
 ModelFile VehicleModel(const RollingStockInfo& info, const VehicleLook& look) {
-    ModelFile model = VehicleForm(info, look, 0.0f);
-    float radius = 0.0f;
-    for (const Vector3& v : model._vertices) {
-        radius = std::max(radius, v.Mag());
-    }
-    for (const float pixels : {16.0f, 8.0f}) {
-        ModelFile coarse = VehicleForm(info, look, radius / pixels);
-        const size_t before =
-            model._details.empty() ? model._triangles.size() : model._details.back()._triangles.size();
-        if (coarse._triangles.size() >= before) {
-            continue; // nothing more to leave out
-        }
-        model._details.push_back({pixels, std::move(coarse._vertices), std::move(coarse._triangles)});
-    }
-    return model;
+    return WithPixelForms([&](float smallest) { return VehicleForm(info, look, smallest); });
 }
 
 void WriteVehicleModels(AssetWriter& writer) {

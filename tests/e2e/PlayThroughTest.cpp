@@ -91,18 +91,12 @@ TEST_F(PlayThrough, NewPlayerCompletesMissionOneSavesAndLoadsTheLayout) {
 
     script.Step("the dialog is closed and the layout saved from the run-time menu");
     CloseDialog(script, screen);
-    script.Key("Escape");
-    script.Frames(3);
-    ClickPicture(script, screen, "hud/save.pcx", 450, 426);
-    script.Move(screen.W() / 2, screen.H() / 2);
-    script.Frames(10);
+    SaveFromRuntimeMenu(script, screen);
     script.Shot("saved.png", DialogShown(screen, true, "no dialog after the save"));
     CloseDialog(script, screen);
 
     script.Step("the game is left from the run-time menu");
-    script.Key("Escape");
-    script.Frames(3);
-    script.Click(screen.OX() + 150, screen.OY() + 450);
+    LeaveFromRuntimeMenu(script, screen);
     script.Frames(20);
     OpenMission(script, screen, 1);
     script.Shot("stamped.png", [&screen](const Surface& shot) {
@@ -321,16 +315,10 @@ TEST_F(PlayThrough, SettingsAt1024x768ThenMissionTwoIsPlayedAtThatSize) {
     });
 
     script.Step("the layout is saved from the run-time menu in the middle of the large screen");
-    script.Key("Escape");
-    script.Frames(3);
-    ClickPicture(script, large, "hud/save.pcx", 450, 426);
-    script.Move(large.W() / 2, large.H() / 2);
-    script.Frames(10);
+    SaveFromRuntimeMenu(script, large);
     script.Shot("saved1024.png", DialogShown(large, true, "no dialog after the save"));
     CloseDialog(script, large);
-    script.Key("Escape");
-    script.Frames(3);
-    script.Click(large.OX() + 150, large.OY() + 450);
+    LeaveFromRuntimeMenu(script, large);
     script.Frames(10);
     script.Quit();
 
@@ -351,11 +339,7 @@ void SaveInMissionOne(PlayScript& script, Screen& screen) {
     script.Step("mission 1 is started and saved from the run-time menu");
     StartEntry(script, screen);
     script.Frames(20);
-    script.Key("Escape");
-    script.Frames(3);
-    ClickPicture(script, screen, "hud/save.pcx", 450, 426);
-    script.Move(screen.W() / 2, screen.H() / 2);
-    script.Frames(10);
+    SaveFromRuntimeMenu(script, screen);
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -405,9 +389,7 @@ TEST_F(PlayThrough, ASaveThatCannotBeWrittenShowsNoSuccessAndKeepsTheEarlierSave
     SaveInMissionOne(script, screen);
     script.Shot("notsaved.png", DialogShown(screen, false, "a dialog shows after a save that failed"));
     script.Step("the game is left and the earlier save is still offered");
-    script.Key("Escape");
-    script.Frames(3);
-    script.Click(screen.OX() + 150, screen.OY() + 450);
+    LeaveFromRuntimeMenu(script, screen);
     script.Frames(20);
     OpenMission(script, screen, 1);
     ClickPicture(script, screen, "hud/load.pcx", 518, 5);

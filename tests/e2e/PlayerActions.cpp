@@ -245,6 +245,20 @@ void CloseDialog(PlayScript& script, Screen& screen) {
     ClickPicture(script, screen, "hud/db_ok.pcx", 180 + 90, 165 + 115);
 }
 
+void SaveFromRuntimeMenu(PlayScript& script, Screen& screen) {
+    script.Key("Escape");
+    script.Frames(3);
+    ClickPicture(script, screen, "hud/save.pcx", 450, 426);
+    script.Move(screen.W() / 2, screen.H() / 2);
+    script.Frames(10);
+}
+
+void LeaveFromRuntimeMenu(PlayScript& script, Screen& screen) {
+    script.Key("Escape");
+    script.Frames(3);
+    script.Click(screen.OX() + 150, screen.OY() + 450);
+}
+
 ShotCheck DialogShown(Screen& screen, bool wanted, const std::string& what) {
     return [&screen, wanted, what](const Surface& shot) {
         const double shown =

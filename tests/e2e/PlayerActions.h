@@ -133,6 +133,12 @@ void CloseDialog(PlayScript& script, Screen& screen);
 // Whether the dialog box's picture covers its place (wanted) or not; `what` is the failure.
 ShotCheck DialogShown(Screen& screen, bool wanted, const std::string& what);
 
+// The run-time menu opened with Escape and its Save clicked; the cursor back in the middle for the
+// dialog that follows.
+void SaveFromRuntimeMenu(PlayScript& script, Screen& screen);
+// The run-time menu opened with Escape and the game left from it.
+void LeaveFromRuntimeMenu(PlayScript& script, Screen& screen);
+
 // Skips the splash with three clicks and checks that the main menu is up.
 void ReachMainMenu(PlayScript& script, Screen& screen);
 // From the main menu to the level menu's entry `entry` in mission mode.

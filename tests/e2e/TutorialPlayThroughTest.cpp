@@ -307,9 +307,7 @@ TEST_F(PlayThrough, TutorialAllTwelvePagesToTheCompletedStamp) {
     script.Shot("finished.png", pages.Gone());
 
     script.Step("the game is left from the run-time menu");
-    script.Key("Escape");
-    script.Frames(3);
-    script.Click(screen.OX() + 150, screen.OY() + 450);
+    LeaveFromRuntimeMenu(script, screen);
     script.Frames(20);
     OpenMission(script, screen, 0);
     script.Shot("stamped.png", [&screen](const Surface& shot) {
