@@ -43,6 +43,50 @@ struct RowEdge {
         _x = int64_t(std::max(-REACH, std::min(REACH, x)) * ONE) - 0x8000 + 0xFFFF;
         _step = int64_t(std::max(-STEEPEST, std::min(STEEPEST, slope)) * ONE);
     }
+
+    // A triangle's three edges (from corners in order down the screen; the upper short edge from
+    // the first row, the lower one from the middle corner's), each as the constructor above finds
+    // it: the same sums in the same order, and the packed minimum and maximum keep a NaN as
+    // std::min and std::max do here.
+    template <class Corner>
+    static void Three(const Corner& top, const Corner& mid, const Corner& bottom, int32_t yStart,
+                      int32_t yMid, RowEdge* longEdge, RowEdge* upper, RowEdge* lower) {
+#if defined(__SSE2__) && defined(__x86_64__)
+        // Each corner's (x, y) in double precision.
+        auto corner = [](const Corner& c) {
+            return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&c._x))));
+        };
+        static_assert(offsetof(Corner, _y) == offsetof(Corner, _x) + sizeof(float));
+        const __m128d t = corner(top), m = corner(mid), b = corner(bottom);
+        const __m128d toBottom = _mm_sub_pd(b, t), toMid = _mm_sub_pd(m, t), midToBottom = _mm_sub_pd(b, m);
+        // Lanes: the long edge, the upper short edge; then the lower short edge in both.
+        const __m128d slopes = _mm_div_pd(_mm_unpacklo_pd(toBottom, toMid), _mm_unpackhi_pd(toBottom, toMid));
+        const __m128d lowerSlope =
+            _mm_div_pd(_mm_unpacklo_pd(midToBottom, midToBottom), _mm_unpackhi_pd(midToBottom, midToBottom));
+        const __m128d half = _mm_set1_pd(0.5);
+        auto start = [&](__m128d upperX, __m128d upperY, int32_t row, __m128d slope) {
+            return _mm_add_pd(upperX,
+                              _mm_mul_pd(_mm_sub_pd(_mm_add_pd(_mm_set1_pd(row), half), upperY), slope));
+        };
+        const __m128d xs = start(_mm_unpacklo_pd(t, t), _mm_unpackhi_pd(t, t), yStart, slopes);
+        const __m128d lowerXs = start(_mm_unpacklo_pd(m, m), _mm_unpackhi_pd(m, m), yMid, lowerSlope);
+        auto fixed = [](__m128d v, double reach) {
+            return _mm_mul_pd(_mm_max_pd(_mm_min_pd(v, _mm_set1_pd(reach)), _mm_set1_pd(-reach)),
+                              _mm_set1_pd(ONE));
+        };
+        const __m128d heldX = fixed(xs, REACH), heldSteps = fixed(slopes, STEEPEST);
+        longEdge->_x = _mm_cvttsd_si64(heldX) - 0x8000 + 0xFFFF;
+        upper->_x = _mm_cvttsd_si64(_mm_unpackhi_pd(heldX, heldX)) - 0x8000 + 0xFFFF;
+        lower->_x = _mm_cvttsd_si64(fixed(lowerXs, REACH)) - 0x8000 + 0xFFFF;
+        longEdge->_step = _mm_cvttsd_si64(heldSteps);
+        upper->_step = _mm_cvttsd_si64(_mm_unpackhi_pd(heldSteps, heldSteps));
+        lower->_step = _mm_cvttsd_si64(fixed(lowerSlope, STEEPEST));
+#else
+        *longEdge = RowEdge(top, bottom, yStart);
+        *upper = RowEdge(top, mid, yStart);
+        *lower = RowEdge(mid, bottom, yMid);
+#endif
+    }
 };
 
 // Three corners put in order down the screen, chosen without branches (which way a small
@@ -721,30 +765,27 @@ bool Renderer::WalkRows(RenderList& list, const Corner& top, const Corner& mid, 
         list._spans.resize(std::max(base + rows, list._spans.size() * 2));
     }
     RenderList::Span* const spans = list._spans.data() + base;
-    // All three edges at once, so their divisions overlap; a short edge lying along one row is
-    // never used.
-    RowEdge longEdge(top, bottom, yStart), upper, lower;
-    if (yMid > yStart) {
-        upper = RowEdge(top, mid, yStart);
-    }
-    if (yEnd > yMid) {
-        lower = RowEdge(mid, bottom, yMid);
-    }
+    // All three edges at once (a short edge lying along one row is found but never used).
+    RowEdge longEdge, upper, lower;
+    RowEdge::Three(top, mid, bottom, yStart, yMid, &longEdge, &upper, &lower);
     const int64_t left = _x0, right = _x1;
     int32_t firstLit = yEnd, lastLit = yStart - 1;
-    auto walk = [&](RowEdge& shortEdge, int32_t from, int32_t to) {
-        for (int32_t y = from; y < to; ++y, longEdge._x += longEdge._step, shortEdge._x += shortEdge._step) {
-            const int64_t xStart = std::max(std::min(longEdge._x, shortEdge._x) >> 16, left);
-            const int64_t xEnd = std::min(std::max(longEdge._x, shortEdge._x) >> 16, right);
-            const bool on = xStart < xEnd;
-            spans[y - yStart]._x = int32_t(xStart);
-            spans[y - yStart]._count = on ? int32_t(xEnd - xStart) : 0;
-            firstLit = on ? std::min(firstLit, y) : firstLit;
-            lastLit = on ? y : lastLit;
+    // The long edge and the short one beside it, in registers; the lower short edge from yMid.
+    int64_t longX = longEdge._x, shortX = upper._x, shortStep = upper._step;
+    for (int32_t y = yStart; y < yEnd; ++y, longX += longEdge._step, shortX += shortStep) {
+        if (y == yMid) {
+            shortX = lower._x;
+            shortStep = lower._step;
         }
-    };
-    walk(upper, yStart, yMid);
-    walk(lower, yMid, yEnd);
+        const int64_t xStart = std::max(std::min(longX, shortX) >> 16, left);
+        const int64_t xEnd = std::min(std::max(longX, shortX) >> 16, right);
+        const bool on = xStart < xEnd;
+        RenderList::Span& span = spans[y - yStart];
+        span._x = int32_t(xStart);
+        span._count = on ? int32_t(xEnd - xStart) : 0;
+        firstLit = on ? std::min(firstLit, y) : firstLit;
+        lastLit = on ? y : lastLit;
+    }
     // No pixel centre inside (tiny or off-screen triangles): nothing more to set up.
     if (firstLit > lastLit) {
         return false;
