@@ -89,6 +89,16 @@ struct RowEdge {
     }
 };
 
+// Depth rows of the band this thread is rasterising: a thread draws one band at a time, and
+// reusing its rows keeps them in its cache from band to band and frame to frame.
+float* ThreadDepthRows(size_t count) {
+    thread_local std::vector<float> rows;
+    if (rows.size() < count) {
+        rows.resize(count);
+    }
+    return rows.data();
+}
+
 // Three corners put in order down the screen, chosen without branches (which way a small
 // triangle lies is anyone's guess).
 template <class Corner> void OrderDown(const Corner*& top, const Corner*& mid, const Corner*& bottom) {
@@ -217,16 +227,12 @@ bool Renderer::Start(Surface& screen, const RenderView& view, const Vector3& sky
     _view._near = std::max(view._near, 0.01f);
     _view._far = std::max(view._far, _view._near * 2.0f);
 
-    const size_t needed = size_t(screen.Width()) * size_t(screen.Height());
-    if (_depth.size() != needed) {
-        _depth.assign(needed, 0.0f);
-    }
     _depthWidth = screen.Width();
     _skyPixel = Pack(sky.x * 255.0f, sky.y * 255.0f, sky.z * 255.0f);
     return true;
 }
 
-void Renderer::Clear(int32_t yStart, int32_t yEnd) {
+void Renderer::Clear(int32_t yStart, int32_t yEnd, const Band& band) {
     yStart = std::max(yStart, _y0);
     yEnd = std::min(yEnd, _y1);
     if (yStart >= yEnd) {
@@ -235,7 +241,7 @@ void Renderer::Clear(int32_t yStart, int32_t yEnd) {
     const SurfaceRect rows{_x0, yStart, _x1 - _x0, yEnd - yStart};
     _screen->Fill(&rows, _skyPixel);
     for (int32_t y = yStart; y < yEnd; ++y) {
-        std::memset(_depth.data() + ptrdiff_t(y) * _depthWidth + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
+        std::memset(DepthRow(band, y) + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
     }
 }
 
@@ -247,7 +253,13 @@ bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky
     if (!Start(screen, view, sky)) {
         return false;
     }
-    Clear(_y0, _y1);
+    const size_t needed = size_t(screen.Width()) * size_t(screen.Height());
+    if (_depth.size() != needed) {
+        _depth.assign(needed, 0.0f);
+    }
+    _bands[0]._depthRows = _depth.data();
+    _bands[0]._depthTop = 0;
+    Clear(_y0, _y1, _bands[0]);
     return true;
 }
 
@@ -369,7 +381,9 @@ void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) 
         Band& b = _bands[size_t(k - parts)];
         b._filledPixels = b._billboardPixels = 0;
         const int32_t yStart = _bandStart[size_t(k - parts)], yEnd = _bandStart[size_t(k - parts) + 1];
-        Clear(yStart, yEnd);
+        b._depthRows = ThreadDepthRows(size_t(yEnd - yStart) * size_t(_depthWidth));
+        b._depthTop = yStart;
+        Clear(yStart, yEnd, b);
         for (const RenderList& list : _lists) {
             Rasterise(list, yStart, yEnd, b);
         }
@@ -840,9 +854,9 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
                 colour._g = fixed(shade->_g + shade->_dgdx * dx + shade->_dgdy * dy);
                 colour._b = fixed(shade->_b + shade->_dbdx * dx + shade->_dbdy * dy);
             }
-            rows::TriangleRow<Shaded, Blended>(
-                _screen->Row(y) + span._x, _depth.data() + ptrdiff_t(y) * _depthWidth + span._x, span._count,
-                -span._x, _depthWidth - span._x, t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
+            rows::TriangleRow<Shaded, Blended>(_screen->Row(y) + span._x, DepthRow(band, y) + span._x,
+                                               span._count, -span._x, _depthWidth - span._x,
+                                               t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
         }
     };
     if (shade) {
@@ -1075,8 +1089,8 @@ void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32
             continue;
         }
         band._billboardPixels += rowEnd - rowStart;
-        kernel(_screen->Row(y) + rowStart, _depth.data() + ptrdiff_t(y) * _depthWidth + rowStart,
-               rowEnd - rowStart, b._w, band._premultiplied.data(), band._inverse.data());
+        kernel(_screen->Row(y) + rowStart, DepthRow(band, y) + rowStart, rowEnd - rowStart, b._w,
+               band._premultiplied.data(), band._inverse.data());
     }
 }
 

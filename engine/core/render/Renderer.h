@@ -243,6 +243,9 @@ private:
         std::vector<BillboardTexel> _texels;            // one texture row as a billboard draws it
         std::vector<uint64_t> _premultiplied, _inverse; // and each pixel of the billboard's row
         int64_t _filledPixels = 0, _billboardPixels = 0;
+        // The depth of screen rows from _depthTop on, a screen row's width apart.
+        float* _depthRows = nullptr;
+        int32_t _depthTop = 0;
     };
 
     // The first whole number at or above v, as the fill rounds pixel edges (not a number counts
@@ -253,7 +256,11 @@ private:
         return i + (float(i) < v ? 1 : 0);
     }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
-    void Clear(int32_t yStart, int32_t yEnd);
+    // Fills rows [yStart, yEnd) of the rectangle with the sky and clears their depth in the band.
+    void Clear(int32_t yStart, int32_t yEnd, const Band& band);
+    float* DepthRow(const Band& band, int32_t y) const {
+        return band._depthRows + ptrdiff_t(y - band._depthTop) * _depthWidth;
+    }
     void CutBands(int32_t count);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
               float alpha) const;
@@ -301,7 +308,9 @@ private:
     float _centreX = 0, _centreY = 0, _scaleX = 1, _scaleY = 1;
     float _tanX = 1, _tanY = 1;
     uint32_t _skyPixel = 0;
-    std::vector<float> _depth; // 1 / z per screen pixel; 0 = nothing drawn
+    // 1 / z per screen pixel (0: nothing drawn) of a view drawn at once; a frame's bands keep
+    // their depth in their threads' own rows, which stay in the cache from band to band.
+    std::vector<float> _depth;
     int32_t _depthWidth = 0;
     std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
     std::vector<Band> _bands;
