@@ -469,11 +469,30 @@ void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, B
         }
         return;
     }
+    // The set-up records of the draws a few ahead are fetched while this one is drawn: they were
+    // written long before, and most draws are a few pixels.
+    constexpr uint32_t AHEAD = 8;
+    auto fetch = [&](uint32_t k, uint32_t end) {
+        if (k + AHEAD < end) {
+            const RenderList::Draw& d = list._draws[list._binDraws[k + AHEAD]];
+            if (!d._billboard) {
+                __builtin_prefetch(&list._triangles[d._index]);
+            }
+        }
+        if (k + AHEAD / 2 < end) {
+            const RenderList::Draw& d = list._draws[list._binDraws[k + AHEAD / 2]];
+            if (!d._billboard) {
+                __builtin_prefetch(&list._spans[size_t(list._triangles[d._index]._spanBase + d._yStart)]);
+            }
+        }
+    };
     // Bin by bin: each pixel still sees the list's draws in their order.
     for (int32_t bin = (yStart - _y0) / BIN_ROWS; bin <= (yEnd - 1 - _y0) / BIN_ROWS; ++bin) {
         const int32_t from = std::max(yStart, _y0 + bin * BIN_ROWS),
                       to = std::min(yEnd, _y0 + (bin + 1) * BIN_ROWS);
-        for (uint32_t k = list._binStart[size_t(bin)]; k < list._binStart[size_t(bin) + 1]; ++k) {
+        const uint32_t end = list._binStart[size_t(bin) + 1];
+        for (uint32_t k = list._binStart[size_t(bin)]; k < end; ++k) {
+            fetch(k, end);
             draw(list._draws[list._binDraws[k]], from, to);
         }
     }
