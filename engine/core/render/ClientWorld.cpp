@@ -686,7 +686,8 @@ void ClientWorld::Scratch::Grow(size_t count) {
     if (_view.size() < count) {
         _view.resize(count);
         _screen.resize(count);
-        _cells.resize(count);
+        _points.resize(count);
+        _depths.resize(count);
     }
 }
 
@@ -809,43 +810,53 @@ void ClientWorld::DrawObject(const ObjectDraw& draw, RenderList& list, Scratch& 
     const RenderMesh& mesh =
         origin.z > o._radius ? model->ForPixels(_renderer.PixelRadius(origin, o._radius)) : *model;
     scratch.Grow(mesh._vertices.size());
-    ViewVertex* camera = scratch._view.data();
-    Renderer::ScreenVertex* screen = scratch._screen.data();
-    Renderer::PixelCell* cells = scratch._cells.data();
-    // Most models lie wholly between the near and far planes (with a margin for rounding): their
-    // vertices are projected as they are moved, and no triangle needs clipping.
-    const float reach = o._radius * 1.001f + 0.01f;
-    const bool inside = origin.z - reach >= view._near && origin.z + reach <= view._far;
-    if (inside) {
-        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, screen, cells);
-    } else {
-        for (size_t k = 0; k < mesh._vertices.size(); ++k) {
-            const Vector3& v = mesh._vertices[k];
-            camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
-        }
-        _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
-    }
     // The light in the model's frame, so model-space normals can be used as they are.
     const Vector3 light = LightDirection();
     const Vector3 localLight{light.Dot(o._axes[0]), light.Dot(o._axes[1]), light.Dot(o._axes[2])};
     // A mirrored scale turns the winding over.
     const bool flipped = ((s.x < 0) != (s.y < 0)) != (s.z < 0);
+    auto colourOf = [&](const RenderTriangle& t) {
+        const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
+        const float k = Lighting(t._normal, localLight) * 255.0f;
+        return Vector3{base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k};
+    };
+    // Most models lie wholly between the near and far planes (with a margin for rounding): their
+    // vertices are projected as they are moved, and no triangle needs clipping.
+    const float reach = o._radius * 1.001f + 0.01f;
+    if (origin.z - reach >= view._near && origin.z + reach <= view._far) {
+        Renderer::ScreenPoint* points = scratch._points.data();
+        float* depths = scratch._depths.data();
+        _renderer.ProjectInside(mesh._vertices.data(), mesh._vertices.size(), origin, axes, s, points,
+                                depths);
+        for (const RenderTriangle& t : mesh._triangles) {
+            const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
+                           ic = t._vertices[flipped ? 1 : 2];
+            // Back faces and triangles between pixel centres are dropped before they are lit.
+            float area = 0.0f;
+            if (_renderer.FacesAndMayCover(points[ia], points[ib], points[ic], &area)) {
+                _renderer.FlatTriangle(list, points[ia], points[ib], points[ic], depths[ia], depths[ib],
+                                       depths[ic], area, colourOf(t), alpha);
+            }
+        }
+        return;
+    }
+    ViewVertex* camera = scratch._view.data();
+    Renderer::ScreenVertex* screen = scratch._screen.data();
+    for (size_t k = 0; k < mesh._vertices.size(); ++k) {
+        const Vector3& v = mesh._vertices[k];
+        camera[k]._p = origin + axes[0] * (v.x * s.x) + axes[1] * (v.y * s.y) + axes[2] * (v.z * s.z);
+    }
+    _renderer.ProjectAll(camera, mesh._vertices.size(), screen);
     for (const RenderTriangle& t : mesh._triangles) {
         const uint32_t ia = t._vertices[0], ib = t._vertices[flipped ? 2 : 1],
                        ic = t._vertices[flipped ? 1 : 2];
         const Renderer::ScreenVertex &sa = screen[ia], &sb = screen[ib], &sc = screen[ic];
-        const bool inDepth = inside || (sa._inDepth && sb._inDepth && sc._inDepth);
-        // Back faces and triangles between pixel centres are dropped before they are lit.
-        if (inside ? !_renderer.FacesAndMayCover(sa, sb, sc, cells[ia], cells[ib], cells[ic])
-                   : inDepth && !_renderer.FacesAndMayCover(sa, sb, sc)) {
-            continue;
-        }
-        const Vector3 base = t._takesSkin ? o._skinColour : t._colour;
-        const float k = Lighting(t._normal, localLight) * 255.0f;
-        const Vector3 colour{base.x * tint.x * k, base.y * tint.y * k, base.z * tint.z * k};
-        if (inDepth) {
-            _renderer.FlatTriangle(list, sa, sb, sc, colour, alpha);
+        if (sa._inDepth && sb._inDepth && sc._inDepth) {
+            if (_renderer.FacesAndMayCover(sa, sb, sc)) {
+                _renderer.FlatTriangle(list, sa, sb, sc, colourOf(t), alpha);
+            }
         } else {
+            const Vector3 colour = colourOf(t);
             _renderer.MeshTriangle(list, camera[ia], camera[ib], camera[ic], sa, sb, sc, &colour, alpha);
         }
     }

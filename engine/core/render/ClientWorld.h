@@ -164,7 +164,8 @@ private:
     struct Scratch {
         std::vector<ViewVertex> _view;
         std::vector<Renderer::ScreenVertex> _screen;
-        std::vector<Renderer::PixelCell> _cells;
+        std::vector<Renderer::ScreenPoint> _points; // a model wholly in depth: its vertices
+        std::vector<float> _depths;                 // and their 1 / z
         void Grow(size_t count);
     };
     // An object that passed the view tests, with the tint the model hook left.

@@ -39,7 +39,7 @@ struct RowEdge {
     int64_t _x = 0, _step = 0;
 
     RowEdge() = default;
-    RowEdge(const ScreenVertex& upper, const ScreenVertex& lower, int32_t firstRow) {
+    template <class Corner> RowEdge(const Corner& upper, const Corner& lower, int32_t firstRow) {
         const double slope = (double(lower._x) - double(upper._x)) / (double(lower._y) - double(upper._y));
         const double x = double(upper._x) + (double(firstRow) + 0.5 - double(upper._y)) * slope;
         // Kept within reach (not a number counts as far right): far enough off the screen that the
@@ -47,7 +47,75 @@ struct RowEdge {
         _x = int64_t(std::max(-REACH, std::min(REACH, x)) * ONE) - 0x8000 + 0xFFFF;
         _step = int64_t(std::max(-STEEPEST, std::min(STEEPEST, slope)) * ONE);
     }
+
+    // A triangle's three edges (from corners in order down the screen; the upper short edge from
+    // the first row, the lower one from the middle corner's), each as the constructor above finds
+    // it: the same sums in the same order, and the packed minimum and maximum keep a NaN as
+    // std::min and std::max do here.
+    template <class Corner>
+    static void Three(const Corner& top, const Corner& mid, const Corner& bottom, int32_t yStart,
+                      int32_t yMid, RowEdge* longEdge, RowEdge* upper, RowEdge* lower) {
+#if defined(__SSE2__) && defined(__x86_64__)
+        // Each corner's (x, y) in double precision.
+        auto corner = [](const Corner& c) {
+            return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&c._x))));
+        };
+        static_assert(offsetof(Corner, _y) == offsetof(Corner, _x) + sizeof(float));
+        const __m128d t = corner(top), m = corner(mid), b = corner(bottom);
+        const __m128d toBottom = _mm_sub_pd(b, t), toMid = _mm_sub_pd(m, t), midToBottom = _mm_sub_pd(b, m);
+        // Lanes: the long edge, the upper short edge; then the lower short edge in both.
+        const __m128d slopes = _mm_div_pd(_mm_unpacklo_pd(toBottom, toMid), _mm_unpackhi_pd(toBottom, toMid));
+        const __m128d lowerSlope =
+            _mm_div_pd(_mm_unpacklo_pd(midToBottom, midToBottom), _mm_unpackhi_pd(midToBottom, midToBottom));
+        const __m128d half = _mm_set1_pd(0.5);
+        auto start = [&](__m128d upperX, __m128d upperY, int32_t row, __m128d slope) {
+            return _mm_add_pd(upperX,
+                              _mm_mul_pd(_mm_sub_pd(_mm_add_pd(_mm_set1_pd(row), half), upperY), slope));
+        };
+        const __m128d xs = start(_mm_unpacklo_pd(t, t), _mm_unpackhi_pd(t, t), yStart, slopes);
+        const __m128d lowerXs = start(_mm_unpacklo_pd(m, m), _mm_unpackhi_pd(m, m), yMid, lowerSlope);
+        auto fixed = [](__m128d v, double reach) {
+            return _mm_mul_pd(_mm_max_pd(_mm_min_pd(v, _mm_set1_pd(reach)), _mm_set1_pd(-reach)),
+                              _mm_set1_pd(ONE));
+        };
+        const __m128d heldX = fixed(xs, REACH), heldSteps = fixed(slopes, STEEPEST);
+        longEdge->_x = _mm_cvttsd_si64(heldX) - 0x8000 + 0xFFFF;
+        upper->_x = _mm_cvttsd_si64(_mm_unpackhi_pd(heldX, heldX)) - 0x8000 + 0xFFFF;
+        lower->_x = _mm_cvttsd_si64(fixed(lowerXs, REACH)) - 0x8000 + 0xFFFF;
+        longEdge->_step = _mm_cvttsd_si64(heldSteps);
+        upper->_step = _mm_cvttsd_si64(_mm_unpackhi_pd(heldSteps, heldSteps));
+        lower->_step = _mm_cvttsd_si64(fixed(lowerSlope, STEEPEST));
+#else
+        *longEdge = RowEdge(top, bottom, yStart);
+        *upper = RowEdge(top, mid, yStart);
+        *lower = RowEdge(mid, bottom, yMid);
+#endif
+    }
 };
+
+// Depth rows of the band this thread is rasterising: a thread draws one band at a time, and
+// reusing its rows keeps them in its cache from band to band and frame to frame.
+float* ThreadDepthRows(size_t count) {
+    thread_local std::vector<float> rows;
+    if (rows.size() < count) {
+        rows.resize(count);
+    }
+    return rows.data();
+}
+
+// Three corners put in order down the screen, chosen without branches (which way a small
+// triangle lies is anyone's guess).
+template <class Corner> void OrderDown(const Corner*& top, const Corner*& mid, const Corner*& bottom) {
+    auto order = [](const Corner*& upper, const Corner*& lower) {
+        const bool swap = lower->_y < upper->_y;
+        const Corner* first = swap ? lower : upper;
+        lower = swap ? upper : lower;
+        upper = first;
+    };
+    order(top, mid);
+    order(mid, bottom);
+    order(top, mid);
+}
 
 inline bool SameColour(const ScreenVertex& a, const ScreenVertex& b) {
 #if defined(__SSE2__)
@@ -67,19 +135,33 @@ inline uint32_t Pack(float r, float g, float b) {
     return (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
 }
 
-// Pack of a corner's colour, the three channels at once.
-inline uint32_t PackCorner(const ScreenVertex& v) {
 #if defined(__SSE2__)
-    // (r, g, b, and the bytes after them) turned to (b, g, r, -): the pixel's bytes in order.
-    __m128 c = _mm_loadu_ps(&v._r);
-    c = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 1, 2));
-    c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(255.0f));
-    const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(c), _mm_setzero_si128());
+// Pack of a colour (0-255 a channel) in the order of a pixel's bytes, the three channels at once:
+// as Pack, with not a number taken as 0.
+inline uint32_t PackColour(__m128 bgr) {
+    bgr = _mm_min_ps(_mm_max_ps(bgr, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(bgr), _mm_setzero_si128());
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) & 0xFFFFFF;
-#else
-    return Pack(v._r, v._g, v._b);
-#endif
 }
+
+inline uint32_t PackColour(float r, float g, float b) {
+    return PackColour(_mm_setr_ps(b, g, r, 0.0f));
+}
+
+// A corner's colour packed: (r, g, b, and the bytes after them) turned to (b, g, r, -).
+inline uint32_t PackCorner(const ScreenVertex& v) {
+    const __m128 c = _mm_loadu_ps(&v._r);
+    return PackColour(_mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 1, 2)));
+}
+#else
+inline uint32_t PackColour(float r, float g, float b) {
+    return Pack(r == r ? r : 0.0f, g == g ? g : 0.0f, b == b ? b : 0.0f);
+}
+
+inline uint32_t PackCorner(const ScreenVertex& v) {
+    return PackColour(v._r, v._g, v._b);
+}
+#endif
 
 ViewVertex Lerp(const ViewVertex& a, const ViewVertex& b, float t) {
     ViewVertex v;
@@ -149,16 +231,12 @@ bool Renderer::Start(Surface& screen, const RenderView& view, const Vector3& sky
     _view._near = std::max(view._near, 0.01f);
     _view._far = std::max(view._far, _view._near * 2.0f);
 
-    const size_t needed = size_t(screen.Width()) * size_t(screen.Height());
-    if (_depth.size() != needed) {
-        _depth.assign(needed, 0.0f);
-    }
     _depthWidth = screen.Width();
     _skyPixel = Pack(sky.x * 255.0f, sky.y * 255.0f, sky.z * 255.0f);
     return true;
 }
 
-void Renderer::Clear(int32_t yStart, int32_t yEnd) {
+void Renderer::Clear(int32_t yStart, int32_t yEnd, const Band& band) {
     yStart = std::max(yStart, _y0);
     yEnd = std::min(yEnd, _y1);
     if (yStart >= yEnd) {
@@ -167,7 +245,7 @@ void Renderer::Clear(int32_t yStart, int32_t yEnd) {
     const SurfaceRect rows{_x0, yStart, _x1 - _x0, yEnd - yStart};
     _screen->Fill(&rows, _skyPixel);
     for (int32_t y = yStart; y < yEnd; ++y) {
-        std::memset(_depth.data() + ptrdiff_t(y) * _depthWidth + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
+        std::memset(DepthRow(band, y) + _x0, 0, size_t(_x1 - _x0) * sizeof(float));
     }
 }
 
@@ -179,7 +257,13 @@ bool Renderer::Begin(Surface& screen, const RenderView& view, const Vector3& sky
     if (!Start(screen, view, sky)) {
         return false;
     }
-    Clear(_y0, _y1);
+    const size_t needed = size_t(screen.Width()) * size_t(screen.Height());
+    if (_depth.size() != needed) {
+        _depth.assign(needed, 0.0f);
+    }
+    _bands[0]._depthRows = _depth.data();
+    _bands[0]._depthTop = 0;
+    Clear(_y0, _y1, _bands[0]);
     return true;
 }
 
@@ -301,7 +385,9 @@ void Renderer::Finish(int32_t parts, const std::function<void(int32_t)>& setup) 
         Band& b = _bands[size_t(k - parts)];
         b._filledPixels = b._billboardPixels = 0;
         const int32_t yStart = _bandStart[size_t(k - parts)], yEnd = _bandStart[size_t(k - parts) + 1];
-        Clear(yStart, yEnd);
+        b._depthRows = ThreadDepthRows(size_t(yEnd - yStart) * size_t(_depthWidth));
+        b._depthTop = yStart;
+        Clear(yStart, yEnd, b);
         for (const RenderList& list : _lists) {
             Rasterise(list, yStart, yEnd, b);
         }
@@ -450,13 +536,14 @@ void Renderer::ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex
 }
 
 void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin,
-                             const Vector3 (&axes)[3], const Vector3& scale, ScreenVertex* out,
-                             PixelCell* cells) const {
+                             const Vector3 (&axes)[3], const Vector3& scale, ScreenPoint* out,
+                             float* depths) const {
     const float centreX = _centreX, centreY = _centreY, scaleX = _scaleX, scaleY = _scaleY;
     size_t k = 0;
 #if defined(__SSE2__)
     // Four vertices at once, each sum and product in the order of the one-at-a-time loop below,
     // so the results are the same to the bit.
+    static_assert(sizeof(Vector3) == 12 && sizeof(ScreenPoint) == 16);
     const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
     const __m128 sx = _mm_set1_ps(scale.x), sy = _mm_set1_ps(scale.y), sz = _mm_set1_ps(scale.z);
     __m128 a[3][3];
@@ -472,13 +559,20 @@ void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector
     auto ceil4 = [&](__m128 v) {
         v = _mm_max_ps(_mm_min_ps(v, reach), _mm_sub_ps(_mm_setzero_ps(), reach));
         const __m128i i = _mm_cvttps_epi32(v);
-        return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), v)));
+        return _mm_castsi128_ps(_mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), v))));
     };
     for (; k + 4 <= count; k += 4) {
-        const Vector3* v = vertices + k;
-        const __m128 vx = _mm_mul_ps(_mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x), sx);
-        const __m128 vy = _mm_mul_ps(_mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y), sy);
-        const __m128 vz = _mm_mul_ps(_mm_setr_ps(v[0].z, v[1].z, v[2].z, v[3].z), sz);
+        // The four vertices' twelve coordinates in three loads, parted into x, y and z.
+        const float* v = &vertices[k].x;
+        const __m128 m0 = _mm_loadu_ps(v), m1 = _mm_loadu_ps(v + 4), m2 = _mm_loadu_ps(v + 8);
+        const __m128 x23 = _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(1, 1, 2, 2));
+        const __m128 y01 = _mm_shuffle_ps(m0, m1, _MM_SHUFFLE(0, 0, 1, 1));
+        const __m128 y23 = _mm_shuffle_ps(m1, m2, _MM_SHUFFLE(2, 2, 3, 3));
+        const __m128 z01 = _mm_shuffle_ps(m0, m1, _MM_SHUFFLE(1, 1, 2, 2));
+        const __m128 z23 = _mm_shuffle_ps(m2, m2, _MM_SHUFFLE(3, 3, 0, 0));
+        const __m128 vx = _mm_mul_ps(_mm_shuffle_ps(m0, x23, _MM_SHUFFLE(2, 0, 3, 0)), sx);
+        const __m128 vy = _mm_mul_ps(_mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)), sy);
+        const __m128 vz = _mm_mul_ps(_mm_shuffle_ps(z01, z23, _MM_SHUFFLE(2, 0, 2, 0)), sz);
         __m128 p[3];
         const __m128 o[3] = {ox, oy, oz};
         for (int c = 0; c < 3; ++c) {
@@ -486,23 +580,17 @@ void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector
                               _mm_mul_ps(a[2][c], vz));
         }
         const __m128 w = _mm_div_ps(one, p[2]);
-        const __m128 x = _mm_add_ps(cx, _mm_mul_ps(_mm_mul_ps(p[0], kx), w));
-        const __m128 y = _mm_sub_ps(cy, _mm_mul_ps(_mm_mul_ps(p[1], ky), w));
-        alignas(16) float xs[4], ys[4], ws[4];
-        alignas(16) int32_t cellX[4], cellY[4];
-        _mm_store_ps(xs, x);
-        _mm_store_ps(ys, y);
-        _mm_store_ps(ws, w);
-        _mm_store_si128(reinterpret_cast<__m128i*>(cellX), ceil4(_mm_sub_ps(x, half)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(cellY), ceil4(_mm_sub_ps(y, half)));
-        for (int l = 0; l < 4; ++l) {
-            ScreenVertex& s = out[k + size_t(l)];
-            s._x = xs[l];
-            s._y = ys[l];
-            s._w = ws[l];
-            s._inDepth = true;
-            cells[k + size_t(l)] = {cellX[l], cellY[l]};
-        }
+        __m128 x = _mm_add_ps(cx, _mm_mul_ps(_mm_mul_ps(p[0], kx), w));
+        __m128 y = _mm_sub_ps(cy, _mm_mul_ps(_mm_mul_ps(p[1], ky), w));
+        __m128 cellX = ceil4(_mm_sub_ps(x, half)), cellY = ceil4(_mm_sub_ps(y, half));
+        // (x, y, cell x, cell y) of each vertex.
+        _MM_TRANSPOSE4_PS(x, y, cellX, cellY);
+        float* at = &out[k]._x;
+        _mm_storeu_ps(at, x);
+        _mm_storeu_ps(at + 4, y);
+        _mm_storeu_ps(at + 8, cellX);
+        _mm_storeu_ps(at + 12, cellY);
+        _mm_storeu_ps(depths + k, w);
     }
 #endif
     for (; k < count; ++k) {
@@ -510,12 +598,12 @@ void Renderer::ProjectInside(const Vector3* vertices, size_t count, const Vector
         const Vector3 p =
             origin + axes[0] * (v.x * scale.x) + axes[1] * (v.y * scale.y) + axes[2] * (v.z * scale.z);
         const float w = 1.0f / p.z;
-        ScreenVertex& o = out[k];
+        ScreenPoint& o = out[k];
         o._x = centreX + p.x * scaleX * w;
         o._y = centreY - p.y * scaleY * w;
-        o._w = w;
-        o._inDepth = true;
-        cells[k] = {PixelCeil(o._x - 0.5f), PixelCeil(o._y - 0.5f)};
+        o._cellX = PixelCeil(o._x - 0.5f);
+        o._cellY = PixelCeil(o._y - 0.5f);
+        depths[k] = w;
     }
 }
 
@@ -621,82 +709,21 @@ void Renderer::Triangle(RenderList& list, const ViewVertex& a, const ViewVertex&
 
 void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                     float alpha) const {
-    const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
-    const float area = e1x * e2y - e2x * e1y;
+    const float area = (b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y);
     // Degenerate, or not a number somewhere: nothing to fill.
     if (!(std::fabs(area) >= 1e-6f)) {
         return;
     }
-    // In order down the screen, chosen without branches (which way a small triangle lies is
-    // anyone's guess).
-    const ScreenVertex *v0 = &a, *v1 = &b, *v2 = &c;
-    auto order = [](const ScreenVertex*& upper, const ScreenVertex*& lower) {
-        const bool swap = lower->_y < upper->_y;
-        const ScreenVertex* first = swap ? lower : upper;
-        lower = swap ? upper : lower;
-        upper = first;
-    };
-    order(v0, v1);
-    order(v1, v2);
-    order(v0, v1);
-    const ScreenVertex &top = *v0, &mid = *v1, &bottom = *v2;
-    const int32_t yStart = std::max(Ceil(top._y - 0.5f), _y0);
-    const int32_t yEnd = std::min(Ceil(bottom._y - 0.5f), _y1);
-    if (yStart >= yEnd) {
+    const ScreenVertex *top = &a, *mid = &b, *bottom = &c;
+    OrderDown(top, mid, bottom);
+    const int32_t yStart = std::max(Ceil(top->_y - 0.5f), _y0);
+    const int32_t yEnd = std::min(Ceil(bottom->_y - 0.5f), _y1);
+    LitRows lit;
+    if (yStart >= yEnd || !WalkRows(list, *top, *mid, *bottom, yStart,
+                                    std::clamp(Ceil(mid->_y - 0.5f), yStart, yEnd), yEnd, &lit)) {
         return;
     }
-
-    // Each row's pixels, from the edges at the row's centre: the long one from top to bottom and
-    // the upper short one on the rows above the middle corner, the lower one on the rest. A pixel
-    // whose centre lies on a left edge is filled, one on a right edge is not. An edge shared by two
-    // triangles is worked out from the same two corners in both, so they meet without gaps or
-    // pixels filled twice.
-    const int32_t yMid = std::clamp(Ceil(mid._y - 0.5f), yStart, yEnd);
-    const size_t base = list._spanCount, rows = size_t(yEnd - yStart);
-    if (base + rows > list._spans.size()) {
-        list._spans.resize(std::max(base + rows, list._spans.size() * 2));
-    }
-    RenderList::Span* const spans = list._spans.data() + base;
-    RowEdge longEdge(top, bottom, yStart), shortEdge;
-    // A short edge lying along one row is never used, and left out.
-    if (yMid > yStart) {
-        shortEdge = RowEdge(top, mid, yStart);
-    }
-    const int64_t left = _x0, right = _x1;
-    int32_t firstLit = yEnd, lastLit = yStart - 1;
-    for (int32_t y = yStart; y < yEnd; ++y, longEdge._x += longEdge._step, shortEdge._x += shortEdge._step) {
-        if (y == yMid) {
-            shortEdge = RowEdge(mid, bottom, yMid);
-        }
-        const int64_t xStart = std::max(std::min(longEdge._x, shortEdge._x) >> 16, left);
-        const int64_t xEnd = std::min(std::max(longEdge._x, shortEdge._x) >> 16, right);
-        const bool lit = xStart < xEnd;
-        spans[y - yStart]._x = int32_t(xStart);
-        spans[y - yStart]._count = lit ? int32_t(xEnd - xStart) : 0;
-        firstLit = lit ? std::min(firstLit, y) : firstLit;
-        lastLit = lit ? y : lastLit;
-    }
-    // No pixel centre inside (tiny or off-screen triangles): nothing more to set up.
-    if (firstLit > lastLit) {
-        return;
-    }
-    list._spanCount = base + size_t(lastLit + 1 - yStart);
-
     TriangleSetup t;
-    // Attribute planes over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
-    const float inverseArea = 1.0f / area;
-    auto ddx = [&](float va, float vb, float vc) {
-        return ((vb - va) * e2y - (vc - va) * e1y) * inverseArea;
-    };
-    auto ddy = [&](float va, float vb, float vc) {
-        return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
-    };
-    t._refX = a._x - 0.5f;
-    t._refY = a._y - 0.5f;
-    t._refW = a._w;
-    t._dwdx = ddx(a._w, b._w, c._w);
-    t._dwdy = ddy(a._w, b._w, c._w);
-    t._spanBase = int32_t(base) - yStart;
     t._flat = SameColour(a, b) && SameColour(a, c);
     t._blend = alpha < 1.0f;
     t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
@@ -704,12 +731,101 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
         // Every model face: one colour, no colour planes.
         t._colour = PackCorner(a);
     } else {
+        const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
+        const float inverseArea = 1.0f / area;
+        auto ddx = [&](float va, float vb, float vc) {
+            return ((vb - va) * e2y - (vc - va) * e1y) * inverseArea;
+        };
+        auto ddy = [&](float va, float vb, float vc) {
+            return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
+        };
         t._colour = uint32_t(list._shades.size());
         list._shades.push_back({a._r, a._g, a._b, ddx(a._r, b._r, c._r), ddy(a._r, b._r, c._r),
                                 ddx(a._g, b._g, c._g), ddy(a._g, b._g, c._g), ddx(a._b, b._b, c._b),
                                 ddy(a._b, b._b, c._b)});
     }
-    list._draws.push_back({firstLit, lastLit + 1, uint32_t(list._triangles.size()), false});
+    Record(list, a, b, c, a._w, b._w, c._w, area, lit, t);
+}
+
+void Renderer::FlatTriangle(RenderList& list, const ScreenPoint& a, const ScreenPoint& b,
+                            const ScreenPoint& c, float wa, float wb, float wc, float area,
+                            const Vector3& colour, float alpha) const {
+    if (!(std::fabs(area) >= 1e-6f)) {
+        return;
+    }
+    // The corners' cells are their first rows, as Fill rounds them.
+    const ScreenPoint *top = &a, *mid = &b, *bottom = &c;
+    OrderDown(top, mid, bottom);
+    const int32_t yStart = std::max(top->_cellY, _y0), yEnd = std::min(bottom->_cellY, _y1);
+    LitRows lit;
+    if (yStart >= yEnd ||
+        !WalkRows(list, *top, *mid, *bottom, yStart, std::clamp(mid->_cellY, yStart, yEnd), yEnd, &lit)) {
+        return;
+    }
+    TriangleSetup t;
+    t._flat = true;
+    t._blend = alpha < 1.0f;
+    t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
+    t._colour = PackColour(colour.x, colour.y, colour.z);
+    Record(list, a, b, c, wa, wb, wc, area, lit, t);
+}
+
+// Each row's pixels, from the edges at the row's centre: the long one from top to bottom and the
+// upper short one on the rows above the middle corner, the lower one on the rest. A pixel whose
+// centre lies on a left edge is filled, one on a right edge is not. An edge shared by two
+// triangles is worked out from the same two corners in both, so they meet without gaps or pixels
+// filled twice.
+template <class Corner>
+bool Renderer::WalkRows(RenderList& list, const Corner& top, const Corner& mid, const Corner& bottom,
+                        int32_t yStart, int32_t yMid, int32_t yEnd, LitRows* lit) const {
+    const size_t base = list._spanCount, rows = size_t(yEnd - yStart);
+    if (base + rows > list._spans.size()) {
+        list._spans.resize(std::max(base + rows, list._spans.size() * 2));
+    }
+    RenderList::Span* const spans = list._spans.data() + base;
+    // All three edges at once (a short edge lying along one row is found but never used).
+    RowEdge longEdge, upper, lower;
+    RowEdge::Three(top, mid, bottom, yStart, yMid, &longEdge, &upper, &lower);
+    const int64_t left = _x0, right = _x1;
+    int32_t firstLit = yEnd, lastLit = yStart - 1;
+    // The long edge and the short one beside it, in registers; the lower short edge from yMid.
+    int64_t longX = longEdge._x, shortX = upper._x, shortStep = upper._step;
+    for (int32_t y = yStart; y < yEnd; ++y, longX += longEdge._step, shortX += shortStep) {
+        if (y == yMid) {
+            shortX = lower._x;
+            shortStep = lower._step;
+        }
+        const int64_t xStart = std::max(std::min(longX, shortX) >> 16, left);
+        const int64_t xEnd = std::min(std::max(longX, shortX) >> 16, right);
+        const bool on = xStart < xEnd;
+        RenderList::Span& span = spans[y - yStart];
+        span._x = int32_t(xStart);
+        span._count = on ? int32_t(xEnd - xStart) : 0;
+        firstLit = on ? std::min(firstLit, y) : firstLit;
+        lastLit = on ? y : lastLit;
+    }
+    // No pixel centre inside (tiny or off-screen triangles): nothing more to set up.
+    if (firstLit > lastLit) {
+        return false;
+    }
+    list._spanCount = base + size_t(lastLit + 1 - yStart);
+    *lit = {firstLit, lastLit + 1, int32_t(base) - yStart};
+    return true;
+}
+
+template <class Corner>
+void Renderer::Record(RenderList& list, const Corner& a, const Corner& b, const Corner& c, float wa, float wb,
+                      float wc, float area, const LitRows& lit, TriangleSetup t) const {
+    // The plane of depth over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
+    const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
+    const float inverseArea = 1.0f / area;
+    t._refX = a._x - 0.5f;
+    t._refY = a._y - 0.5f;
+    t._refW = wa;
+    t._dwdx = ((wb - wa) * e2y - (wc - wa) * e1y) * inverseArea;
+    t._dwdy = ((wc - wa) * e1x - (wb - wa) * e2x) * inverseArea;
+    t._spanBase = lit._spanBase;
+    list._draws.push_back({lit._first, lit._end, uint32_t(list._triangles.size()), false});
     list._triangles.push_back(t);
     ++list._drawn;
 }
@@ -742,9 +858,9 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
                 colour._g = fixed(shade->_g + shade->_dgdx * dx + shade->_dgdy * dy);
                 colour._b = fixed(shade->_b + shade->_dbdx * dx + shade->_dbdy * dy);
             }
-            rows::TriangleRow<Shaded, Blended>(
-                _screen->Row(y) + span._x, _depth.data() + ptrdiff_t(y) * _depthWidth + span._x, span._count,
-                -span._x, _depthWidth - span._x, t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
+            rows::TriangleRow<Shaded, Blended>(_screen->Row(y) + span._x, DepthRow(band, y) + span._x,
+                                               span._count, -span._x, _depthWidth - span._x,
+                                               t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
         }
     };
     if (shade) {
@@ -1060,8 +1176,8 @@ void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32
             uint32_t* const pixel = _screen->Row(y) + start;
             const ptrdiff_t pitch = rows > 1 ? _screen->Row(y + 1) - _screen->Row(y) : 0;
             band._billboardPixels += int64_t(count) * rows;
-            kernel(pixel, pitch, _depth.data() + ptrdiff_t(y) * _depthWidth + start, _depthWidth, rows, count,
-                   b._w, band._pixels.data());
+            kernel(pixel, pitch, DepthRow(band, y) + start, _depthWidth, rows, count, b._w,
+                   band._pixels.data());
         }
         y = next;
         ty = nextRow;

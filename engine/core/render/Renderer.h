@@ -181,22 +181,33 @@ public:
     // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
     // Each vertex's pixel cell is also given: the first column and row whose pixel centres lie at
     // or beyond it, as the fill rounds, so a triangle's box of pixel centres needs no rounding.
-    struct PixelCell {
-        int32_t _x, _y;
+    // A model vertex as ProjectInside places it on the screen, with its pixel cell: the first
+    // column and row whose pixel centres lie at or beyond it, as the fill rounds, so a triangle's
+    // box of pixel centres and its rows need no rounding. Its 1 / z is kept apart, as only the
+    // triangles that are recorded need it.
+    struct ScreenPoint {
+        float _x, _y;
+        int32_t _cellX, _cellY;
     };
     void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
-                       const Vector3& scale, ScreenVertex* out, PixelCell* cells) const;
-    // FacesAndMayCover for vertices that ProjectInside gave, with their cells.
-    bool FacesAndMayCover(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                          const PixelCell& ca, const PixelCell& cb, const PixelCell& cc) const {
-        if ((b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y) >= 0.0f) {
+                       const Vector3& scale, ScreenPoint* out, float* depths) const;
+    // FacesAndMayCover for vertices that ProjectInside gave; *area is twice the triangle's signed
+    // area on the screen (negative: it faces the camera).
+    bool FacesAndMayCover(const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c,
+                          float* area) const {
+        *area = (b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y);
+        if (*area >= 0.0f) {
             return false;
         }
-        return std::max(std::min({ca._x, cb._x, cc._x}), _x0) <
-                   std::min(std::max({ca._x, cb._x, cc._x}), _x1) &&
-               std::max(std::min({ca._y, cb._y, cc._y}), _y0) <
-                   std::min(std::max({ca._y, cb._y, cc._y}), _y1);
+        return std::max(std::min({a._cellX, b._cellX, c._cellX}), _x0) <
+                   std::min(std::max({a._cellX, b._cellX, c._cellX}), _x1) &&
+               std::max(std::min({a._cellY, b._cellY, c._cellY}), _y0) <
+                   std::min(std::max({a._cellY, b._cellY, c._cellY}), _y1);
     }
+    // Records a triangle that passed that test in one colour (0-255); wa, wb, wc are its
+    // corners' 1 / z.
+    void FlatTriangle(RenderList& list, const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c,
+                      float wa, float wb, float wc, float area, const Vector3& colour, float alpha) const;
     ScreenVertex ProjectOne(const ViewVertex& v) const;
     // A triangle of a mesh, by its vertices in camera space and as ProjectAll gave them, with one
     // colour (colour null: the vertices' own). Faces turned away are dropped.
@@ -229,6 +240,9 @@ private:
         std::vector<uint64_t> _pixels;   // and each pixel of the billboard's rows that show it
         std::vector<uint32_t> _gathered; // a shrunk billboard's texel under each pixel, unshaded
         int64_t _filledPixels = 0, _billboardPixels = 0;
+        // The depth of screen rows from _depthTop on, a screen row's width apart.
+        float* _depthRows = nullptr;
+        int32_t _depthTop = 0;
     };
 
     // The first whole number at or above v, as the fill rounds pixel edges (not a number counts
@@ -239,10 +253,30 @@ private:
         return i + (float(i) < v ? 1 : 0);
     }
     bool Start(Surface& screen, const RenderView& view, const Vector3& sky);
-    void Clear(int32_t yStart, int32_t yEnd);
+    // Fills rows [yStart, yEnd) of the rectangle with the sky and clears their depth in the band.
+    void Clear(int32_t yStart, int32_t yEnd, const Band& band);
+    float* DepthRow(const Band& band, int32_t y) const {
+        return band._depthRows + ptrdiff_t(y - band._depthTop) * _depthWidth;
+    }
     void CutBands(int32_t count);
     void Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
               float alpha) const;
+    // The rows of a triangle's pixels.
+    struct LitRows {
+        int32_t _first, _end; // the first row with a pixel and the row after the last
+        int32_t _spanBase;    // the triangle's TriangleSetup::_spanBase
+    };
+    // Writes the spans of rows [yStart, yEnd) of a triangle with these corners (in order down the
+    // screen; yMid is the middle one's first row) into the list, from its edges; false when no row
+    // has a pixel, and then nothing is kept.
+    template <class Corner>
+    bool WalkRows(RenderList& list, const Corner& top, const Corner& mid, const Corner& bottom,
+                  int32_t yStart, int32_t yMid, int32_t yEnd, LitRows* lit) const;
+    // Records a triangle whose rows WalkRows found, with the plane of depth over its corners
+    // (their 1 / z; area is twice its signed area) and t's colour and blending.
+    template <class Corner>
+    void Record(RenderList& list, const Corner& a, const Corner& b, const Corner& c, float wa, float wb,
+                float wc, float area, const LitRows& lit, TriangleSetup t) const;
     ScreenVertex Project(const ViewVertex& v) const;
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
@@ -273,7 +307,9 @@ private:
     float _centreX = 0, _centreY = 0, _scaleX = 1, _scaleY = 1;
     float _tanX = 1, _tanY = 1;
     uint32_t _skyPixel = 0;
-    std::vector<float> _depth; // 1 / z per screen pixel; 0 = nothing drawn
+    // 1 / z per screen pixel (0: nothing drawn) of a view drawn at once; a frame's bands keep
+    // their depth in their threads' own rows, which stay in the cache from band to band.
+    std::vector<float> _depth;
     int32_t _depthWidth = 0;
     std::vector<RenderList> _lists; // _lists[0] alone for an immediate view
     std::vector<Band> _bands;
