@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FERROLAN_WIDE_TEXELS 1
+#endif
 
 namespace engine {
 
@@ -987,40 +991,122 @@ void Renderer::BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, 
     }
 }
 
-Renderer::BillboardTexel Renderer::ShadeTexel(const BillboardSetup& b, uint32_t texel) {
+uint64_t Renderer::ShadeTexel(const BillboardSetup& b, uint32_t texel) {
     const uint32_t alpha = ((texel >> 24) * b._opacity) >> 8, weight = alpha + (alpha >> 7);
     const uint64_t red = (b._red * (texel & 0xFF)) >> 8, green = (b._green * ((texel >> 8) & 0xFF)) >> 8,
                    blue = (b._blue * ((texel >> 16) & 0xFF)) >> 8, inverse = 256 - weight;
-    return {blue * weight | green * weight << 16 | red * weight << 32,
-            inverse | inverse << 16 | inverse << 32};
+    return blue * weight | green * weight << 16 | red * weight << 32 | inverse << 48;
 }
 
-void Renderer::ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count,
-                           BillboardTexel* out) {
+namespace {
+
+#if defined(__SSE2__)
+// Two texels shaded at once in 16-bit lanes (red, green, blue, alpha each), as ShadeTexel shades
+// one: premultiplied, then from red, green, blue into a pixel's byte order, with 256 - weight in
+// the last lane (the tint having none, it is 0 before).
+inline __m128i ShadeTwo(__m128i lanes, __m128i tint, __m128i opacity) {
+    const __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(lanes, tint), 8);
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i scaled = _mm_srli_epi16(_mm_mullo_epi16(alpha, opacity), 8);
+    const __m128i weight = _mm_add_epi16(scaled, _mm_srli_epi16(scaled, 7));
+    const __m128i premultiplied =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_mullo_epi16(colour, weight), _MM_SHUFFLE(3, 0, 1, 2)),
+                            _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i inverse =
+        _mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(256), weight), _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1));
+    return _mm_or_si128(premultiplied, inverse);
+}
+#endif
+
+#if defined(FERROLAN_WIDE_TEXELS)
+// ShadeTwo four texels at once where the processor has 256-bit integer steps.
+__attribute__((target("avx2"))) inline __m256i ShadeFour(__m256i lanes, __m256i tint, __m256i opacity) {
+    const __m256i colour = _mm256_srli_epi16(_mm256_mullo_epi16(lanes, tint), 8);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                 _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(alpha, opacity), 8);
+    const __m256i weight = _mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 7));
+    const __m256i premultiplied = _mm256_shufflehi_epi16(
+        _mm256_shufflelo_epi16(_mm256_mullo_epi16(colour, weight), _MM_SHUFFLE(3, 0, 1, 2)),
+        _MM_SHUFFLE(3, 0, 1, 2));
+    const __m256i inverse = _mm256_and_si256(_mm256_sub_epi16(_mm256_set1_epi16(256), weight),
+                                             _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
+    return _mm256_or_si256(premultiplied, inverse);
+}
+
+// The texels four at a time; a count that is not a whole number of fours ends with the four that
+// end it, shading some texels twice (to the same values). Fewer than four: none done.
+__attribute__((target("avx2"))) uint32_t ShadeTexelsWide(const uint32_t* texels, uint32_t count,
+                                                         __m128i tint2, __m128i opacity2, uint64_t* out) {
+    if (count < 4) {
+        return 0;
+    }
+    const __m256i tint = _mm256_broadcastsi128_si256(tint2), opacity = _mm256_broadcastsi128_si256(opacity2);
+    for (uint32_t k = 0;; k += 4) {
+        k = std::min(k, count - 4);
+        const __m256i lanes =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), ShadeFour(lanes, tint, opacity));
+        if (k + 4 == count) {
+            break;
+        }
+    }
+    return count;
+}
+
+// ExpandTexels four pixels at a time for steps of at most a texel: the four pixels from u take
+// texels within the four from u's own, picked out of them by their fractions of a texel on from it.
+// The texels are read up to three past the last one taken. A count that is not a whole number of
+// fours ends with the four that end it. Fewer than four pixels: none done.
+__attribute__((target("avx2"))) int32_t ExpandTexelsWide(const uint64_t* texels, int32_t count, int64_t u,
+                                                         int64_t du, uint64_t* out) {
+    if (count < 4 || du > 65536) {
+        return 0;
+    }
+    const int32_t step = int32_t(du);
+    const __m256i steps = _mm256_setr_epi32(0, 0, step, step, 2 * step, 2 * step, 3 * step, 3 * step);
+    const __m256i halves = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+    for (int32_t k = 0;; k += 4) {
+        k = std::min(k, count - 4);
+        const int64_t at = u + k * du;
+        const __m256i fractions = _mm256_add_epi32(_mm256_set1_epi32(int32_t(at & 0xFFFF)), steps);
+        // Each texel is two 32-bit halves.
+        const __m256i offsets = _mm256_srli_epi32(fractions, 16);
+        const __m256i halfIndices = _mm256_or_si256(_mm256_add_epi32(offsets, offsets), halves);
+        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + (at >> 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            _mm256_permutevar8x32_epi32(window, halfIndices));
+        if (k + 4 == count) {
+            break;
+        }
+    }
+    return count;
+}
+
+bool WideTexels() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+} // namespace
+
+void Renderer::ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count, uint64_t* out) {
     uint32_t k = 0;
 #if defined(__SSE2__)
-    // Two texels at once in 16-bit lanes (red, green, blue, alpha each), as ShadeTexel shades one.
-    static_assert(sizeof(BillboardTexel) == 16);
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
     const __m128i tint = _mm_setr_epi16(int16_t(b._red), int16_t(b._green), int16_t(b._blue), 0,
                                         int16_t(b._red), int16_t(b._green), int16_t(b._blue), 0);
     const __m128i opacity = _mm_set1_epi16(int16_t(b._opacity));
-    const __m128i noAlpha = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+#if defined(FERROLAN_WIDE_TEXELS)
+    if (WideTexels()) {
+        k = ShadeTexelsWide(texels, count, tint, opacity, out);
+    }
+#endif
     for (; k + 2 <= count; k += 2) {
-        const __m128i lanes =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k)), zero);
-        const __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(lanes, tint), 8);
-        const __m128i alpha =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i scaled = _mm_srli_epi16(_mm_mullo_epi16(alpha, opacity), 8);
-        const __m128i weight = _mm_add_epi16(scaled, _mm_srli_epi16(scaled, 7));
-        // Premultiplied, then from red, green, blue into a pixel's byte order.
-        const __m128i premultiplied =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_mullo_epi16(colour, weight), _MM_SHUFFLE(3, 0, 1, 2)),
-                                _MM_SHUFFLE(3, 0, 1, 2));
-        const __m128i inverse = _mm_and_si128(_mm_sub_epi16(full, weight), noAlpha);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi64(premultiplied, inverse));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 1), _mm_unpackhi_epi64(premultiplied, inverse));
+        const __m128i lanes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k)),
+                                                _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), ShadeTwo(lanes, tint, opacity));
     }
 #endif
     for (; k < count; ++k) {
@@ -1028,24 +1114,52 @@ void Renderer::ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint
     }
 }
 
-void Renderer::ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t u, int64_t du,
-                            uint64_t* premultiplied, uint64_t* inverse) {
+void Renderer::ExpandTexels(const uint64_t* texels, int32_t count, int64_t u, int64_t du, uint64_t* out) {
     int32_t k = 0;
-#if defined(__SSE2__)
-    // Two pixels at once: their texels' halves parted into the two rows.
-    static_assert(sizeof(BillboardTexel) == 16 && offsetof(BillboardTexel, _inverse) == 8);
-    for (; k + 2 <= count; k += 2, u += 2 * du) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&texels[u >> 16]));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&texels[(u + du) >> 16]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(premultiplied + k), _mm_unpacklo_epi64(a, b));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(inverse + k), _mm_unpackhi_epi64(a, b));
+#if defined(FERROLAN_WIDE_TEXELS)
+    if (WideTexels()) {
+        k = ExpandTexelsWide(texels, count, u, du, out);
     }
 #endif
-    for (; k < count; ++k, u += du) {
-        const BillboardTexel& texel = texels[u >> 16];
-        premultiplied[k] = texel._premultiplied;
-        inverse[k] = texel._inverse;
+    for (; k < count; ++k) {
+        out[k] = texels[(u + k * du) >> 16];
     }
+}
+
+bool Renderer::BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, Band& band, int32_t* start,
+                                  int32_t* end) {
+    uint32_t first = 0, last = 0;
+    BillboardRowPixels(b, textureRow, &first, &last, start, end);
+    const int32_t count = *end - *start;
+    if (count <= 0) {
+        return false;
+    }
+    if (band._pixels.size() < size_t(count)) {
+        band._pixels.resize(size_t(count));
+    }
+    const TextureFile& t = b._texture->_file;
+    const uint32_t* texels = t._pixels.data() + size_t(textureRow) * t._width;
+    const int64_t du = b._du, u = b._u0 + int64_t(*start - b._xStart) * du;
+    if (count < int32_t(last - first) || du <= 0) {
+        // Fewer pixels than texels: each pixel's texel picked, then shaded.
+        if (band._gathered.size() < size_t(count)) {
+            band._gathered.resize(size_t(count));
+        }
+        const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
+        for (int32_t k = 0; k < count; ++k) {
+            band._gathered[size_t(k)] = texels[std::clamp(u + k * du, uLow, uHigh) >> 16];
+        }
+        ShadeTexels(b, band._gathered.data(), uint32_t(count), band._pixels.data());
+    } else {
+        // The row's texels shaded once, then each pixel's looked up: the row's pixels were cut to
+        // those whose columns lie in [first, last), so no column needs holding in.
+        if (band._texels.size() < size_t(t._width) + 3) {
+            band._texels.resize(size_t(t._width) + 3); // ExpandTexels reads up to three past the row
+        }
+        ShadeTexels(b, texels + first, last - first, band._texels.data() + first);
+        ExpandTexels(band._texels.data(), count, u, du, band._pixels.data());
+    }
+    return true;
 }
 
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
@@ -1065,53 +1179,29 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
 
 void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
     const rows::BillboardKernel kernel = rows::BillboardRowKernel();
-    const TextureFile& t = b._texture->_file;
-    const int64_t du = b._du;
-    band._texels.resize(t._width);
-    uint32_t expanded = t._height; // the texture row the band's pixels hold, none yet
-    int32_t rowStart = 0, rowEnd = 0;
-    for (int32_t y = yStart; y < yEnd; ++y) {
-        // An enlarged billboard draws each texture row on several screen rows: the texel of each of
-        // its pixels is found and shaded once for all of them.
-        const uint32_t ty = BillboardTextureRow(b, y);
-        if (ty != expanded) {
-            expanded = ty;
-            uint32_t first = 0, last = 0;
-            BillboardRowPixels(b, ty, &first, &last, &rowStart, &rowEnd);
-            const int32_t count = rowEnd - rowStart;
-            if (count <= 0) {
-                continue;
-            }
-            if (band._premultiplied.size() < size_t(count)) {
-                band._premultiplied.resize(size_t(count));
-                band._inverse.resize(size_t(count));
-            }
-            uint64_t* premultiplied = band._premultiplied.data();
-            uint64_t* inverse = band._inverse.data();
-            const uint32_t* texels = t._pixels.data() + size_t(ty) * t._width;
-            const int64_t u = b._u0 + int64_t(rowStart - b._xStart) * du;
-            const int64_t uLow = int64_t(first) << 16, uHigh = int64_t(last - 1) << 16;
-            if (count < int32_t(last - first) || du <= 0) {
-                // Fewer pixels than texels: each pixel's texel shaded as it comes.
-                for (int32_t k = 0; k < count; ++k) {
-                    const BillboardTexel texel =
-                        ShadeTexel(b, texels[std::clamp(u + k * du, uLow, uHigh) >> 16]);
-                    premultiplied[k] = texel._premultiplied;
-                    inverse[k] = texel._inverse;
-                }
-            } else {
-                // The row's texels shaded once, then each pixel's looked up: the row's pixels were
-                // cut to those whose columns lie in [first, last), so no column needs holding in.
-                ShadeTexels(b, texels + first, last - first, band._texels.data() + first);
-                ExpandTexels(band._texels.data(), count, u, du, premultiplied, inverse);
+    uint32_t ty = BillboardTextureRow(b, yStart);
+    for (int32_t y = yStart; y < yEnd;) {
+        // An enlarged billboard shows each texture row on several screen rows [y, next): the row's
+        // texels are shaded and laid out once for all of them, and blended over them in one go.
+        int32_t next = y + 1;
+        uint32_t nextRow = ty;
+        for (; next < yEnd; ++next) {
+            nextRow = BillboardTextureRow(b, next);
+            if (nextRow != ty) {
+                break;
             }
         }
-        if (rowStart >= rowEnd) {
-            continue;
+        int32_t start = 0, end = 0;
+        if (BillboardRowTexels(b, ty, band, &start, &end)) {
+            const int32_t rows = next - y, count = end - start;
+            uint32_t* const pixel = _screen->Row(y) + start;
+            const ptrdiff_t pitch = rows > 1 ? _screen->Row(y + 1) - _screen->Row(y) : 0;
+            band._billboardPixels += int64_t(count) * rows;
+            kernel(pixel, pitch, DepthRow(band, y) + start, _depthWidth, rows, count, b._w,
+                   band._pixels.data());
         }
-        band._billboardPixels += rowEnd - rowStart;
-        kernel(_screen->Row(y) + rowStart, DepthRow(band, y) + rowStart, rowEnd - rowStart, b._w,
-               band._premultiplied.data(), band._inverse.data());
+        y = next;
+        ty = nextRow;
     }
 }
 

@@ -233,15 +233,12 @@ public:
                       const Vector3& colour, float alpha) const;
 
 private:
-    // A shaded texel as the billboard blend uses it: its colour's channels times its weight, and
-    // 256 - weight, each as 16-bit lanes in the order of a pixel's bytes (blue, green, red, none).
-    struct BillboardTexel {
-        uint64_t _premultiplied = 0, _inverse = 0;
-    };
-    // What rasterising one band of rows uses and counts.
+    // What rasterising one band of rows uses and counts. A billboard's texels are shaded as its
+    // rows blend them (rows::BillboardTexel: premultiplied colour and 256 - weight).
     struct Band {
-        std::vector<BillboardTexel> _texels;            // one texture row as a billboard draws it
-        std::vector<uint64_t> _premultiplied, _inverse; // and each pixel of the billboard's row
+        std::vector<uint64_t> _texels;   // one texture row shaded
+        std::vector<uint64_t> _pixels;   // and each pixel of the billboard's rows that show it
+        std::vector<uint32_t> _gathered; // a shrunk billboard's texel under each pixel, unshaded
         int64_t _filledPixels = 0, _billboardPixels = 0;
         // The depth of screen rows from _depthTop on, a screen row's width apart.
         float* _depthRows = nullptr;
@@ -294,12 +291,14 @@ private:
     static void BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, uint32_t* first,
                                    uint32_t* last, int32_t* start, int32_t* end);
     static uint32_t BillboardTextureRow(const BillboardSetup& b, int32_t y);
-    static BillboardTexel ShadeTexel(const BillboardSetup& b, uint32_t texel);
-    static void ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count,
-                            BillboardTexel* out);
+    // Shades the texture row's texels for each pixel of the billboard's rows that show it, into
+    // band._pixels from pixel *start on; false when no pixel shows one.
+    static bool BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, Band& band, int32_t* start,
+                                   int32_t* end);
+    static uint64_t ShadeTexel(const BillboardSetup& b, uint32_t texel);
+    static void ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count, uint64_t* out);
     // Pixel k of count takes the texel at column (u + k du) >> 16.
-    static void ExpandTexels(const BillboardTexel* texels, int32_t count, int64_t u, int64_t du,
-                             uint64_t* premultiplied, uint64_t* inverse);
+    static void ExpandTexels(const uint64_t* texels, int32_t count, int64_t u, int64_t du, uint64_t* out);
     static const RenderTexture& SoftDisc();
 
     Surface* _screen = nullptr;

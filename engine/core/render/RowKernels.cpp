@@ -9,82 +9,119 @@ namespace engine::rows {
 
 namespace {
 
-// A billboard's pixel from its premultiplied texel (see Renderer::BillboardTexel):
-// (colour x weight + seen x (256 - weight)) >> 8 per channel, as media::BlendPixel blends it.
-inline uint32_t BlendTexel(uint64_t premultiplied, uint64_t inverse, uint32_t seen) {
-    const uint32_t weight = uint32_t(inverse & 0xFFFF);
-    const uint32_t blue = (uint32_t(premultiplied & 0xFFFF) + (seen & 0xFF) * weight) >> 8;
-    const uint32_t green = (uint32_t((premultiplied >> 16) & 0xFFFF) + ((seen >> 8) & 0xFF) * weight) >> 8;
-    const uint32_t red = (uint32_t((premultiplied >> 32) & 0xFFFF) + ((seen >> 16) & 0xFF) * weight) >> 8;
+// One pixel under a texel (see BillboardTexel).
+inline uint32_t BlendTexel(BillboardTexel texel, uint32_t seen) {
+    const uint32_t inverse = uint32_t(texel >> 48);
+    const uint32_t blue = (uint32_t(texel & 0xFFFF) + (seen & 0xFF) * inverse) >> 8;
+    const uint32_t green = (uint32_t((texel >> 16) & 0xFFFF) + ((seen >> 8) & 0xFF) * inverse) >> 8;
+    const uint32_t red = (uint32_t((texel >> 32) & 0xFFFF) + ((seen >> 16) & 0xFF) * inverse) >> 8;
     return red << 16 | green << 8 | blue;
 }
 
-// A billboard's row over the pixels [0, count), each with its own premultiplied texel, blended
-// where the billboard (depth w) is nearer than the scene.
-void BillboardRow(uint32_t* pixel, const float* depth, int32_t count, float w, const uint64_t* premultiplied,
-                  const uint64_t* inverse) {
-    int32_t x = 0;
 #if defined(__SSE2__)
-    // Four pixels at once, two to a register of 16-bit channels; the sums stay below 65536.
-    const __m128 w4 = _mm_set1_ps(w);
+// Four pixels from `pixel` under their texels where the billboard is nearer: the pixels as they come
+// out (stored by the caller). Two pixels to a register of 16-bit channels; the sums stay below 65536.
+inline __m128i BlendTexelsFour(const uint32_t* pixel, const float* depth, __m128 w4,
+                               const BillboardTexel* texels) {
+    const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(w4, _mm_loadu_ps(depth)));
+    const __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    const __m128i t01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+    const __m128i t23 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 2));
+    // Each texel's 256 - weight in its three colour lanes.
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i i01 = _mm_and_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(t01, 0xFF), 0xFF), colourLanes);
+    const __m128i i23 = _mm_and_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(t23, 0xFF), 0xFF), colourLanes);
     const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4) {
-        const __m128i visible = _mm_castps_si128(_mm_cmpgt_ps(w4, _mm_loadu_ps(depth + x)));
-        __m128i* at = reinterpret_cast<__m128i*>(pixel + x);
-        const __m128i seen = _mm_loadu_si128(at);
-        const __m128i* p = reinterpret_cast<const __m128i*>(premultiplied + x);
-        const __m128i* i = reinterpret_cast<const __m128i*>(inverse + x);
-        const __m128i low =
-            _mm_srli_epi16(_mm_add_epi16(_mm_loadu_si128(p),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(seen, zero), _mm_loadu_si128(i))),
-                           8);
-        const __m128i high = _mm_srli_epi16(
-            _mm_add_epi16(_mm_loadu_si128(p + 1),
-                          _mm_mullo_epi16(_mm_unpackhi_epi8(seen, zero), _mm_loadu_si128(i + 1))),
-            8);
-        const __m128i blended = _mm_packus_epi16(low, high);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(visible, blended), _mm_andnot_si128(visible, seen)));
+    const __m128i low =
+        _mm_srli_epi16(_mm_add_epi16(t01, _mm_mullo_epi16(_mm_unpacklo_epi8(seen, zero), i01)), 8);
+    const __m128i high =
+        _mm_srli_epi16(_mm_add_epi16(t23, _mm_mullo_epi16(_mm_unpackhi_epi8(seen, zero), i23)), 8);
+    // The texels' last lanes leave 0 or 1 in the pixels' top bytes: cleared.
+    const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF));
+    return _mm_or_si128(_mm_and_si128(visible, blended), _mm_andnot_si128(visible, seen));
+}
+#endif
+
+// The rows four pixels at a time. A row that is not a whole number of fours ends with the four
+// that end it, over some pixels of the four before: both are read before either is written, so
+// those pixels come out the same from each.
+void BillboardRow(uint32_t* pixel, ptrdiff_t pitch, const float* depth, ptrdiff_t depthPitch, int32_t rows,
+                  int32_t count, float w, const BillboardTexel* texels) {
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128 w4 = _mm_set1_ps(w);
+        const int32_t last = count - 4;
+        for (int32_t r = 0; r < rows; ++r, pixel += pitch, depth += depthPitch) {
+            int32_t x = 0;
+            for (; x + 8 <= count; x += 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + x),
+                                 BlendTexelsFour(pixel + x, depth + x, w4, texels + x));
+            }
+            const __m128i four = BlendTexelsFour(pixel + x, depth + x, w4, texels + x);
+            if (x != last) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + last),
+                                 BlendTexelsFour(pixel + last, depth + last, w4, texels + last));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + x), four);
+        }
+        return;
     }
 #endif
-    for (; x < count; ++x) {
-        if (w > depth[x]) {
-            pixel[x] = BlendTexel(premultiplied[x], inverse[x], pixel[x]);
+    for (int32_t r = 0; r < rows; ++r, pixel += pitch, depth += depthPitch) {
+        for (int32_t x = 0; x < count; ++x) {
+            if (w > depth[x]) {
+                pixel[x] = BlendTexel(texels[x], pixel[x]);
+            }
         }
     }
 }
 
 #if defined(FERROLAN_WIDE_BILLBOARDS)
 // BillboardRow eight pixels at once where the processor has 256-bit integer steps: the same sums,
-// so the same picture. Each 128-bit half widens its own four pixels, two by two.
-__attribute__((target("avx2"))) void BillboardRowWide(uint32_t* pixel, const float* depth, int32_t count,
-                                                      float w, const uint64_t* premultiplied,
-                                                      const uint64_t* inverse) {
-    int32_t x = 0;
-    const __m256 w8 = _mm256_set1_ps(w);
-    const __m256i zero = _mm256_setzero_si256();
-    for (; x + 8 <= count; x += 8) {
-        const __m256i visible =
-            _mm256_castps_si256(_mm256_cmp_ps(w8, _mm256_loadu_ps(depth + x), _CMP_GT_OQ));
-        __m256i* at = reinterpret_cast<__m256i*>(pixel + x);
-        const __m256i seen = _mm256_loadu_si256(at);
-        const __m256i* p = reinterpret_cast<const __m256i*>(premultiplied + x);
-        const __m256i* i = reinterpret_cast<const __m256i*>(inverse + x);
-        const __m256i p03 = _mm256_loadu_si256(p), p47 = _mm256_loadu_si256(p + 1);
-        const __m256i i03 = _mm256_loadu_si256(i), i47 = _mm256_loadu_si256(i + 1);
-        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7, as the halves unpack them.
-        const __m256i low =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_permute2x128_si256(p03, p47, 0x20),
-                                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(seen, zero),
-                                                                  _mm256_permute2x128_si256(i03, i47, 0x20))),
-                              8);
-        const __m256i high =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_permute2x128_si256(p03, p47, 0x31),
-                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(seen, zero),
-                                                                  _mm256_permute2x128_si256(i03, i47, 0x31))),
-                              8);
-        _mm256_storeu_si256(at, _mm256_blendv_epi8(seen, _mm256_packus_epi16(low, high), visible));
+// so the same picture. Each half of a register of 16-bit channels holds two pixels.
+__attribute__((target("avx2"))) inline __m256i BlendTexelsEight(const uint32_t* pixel, const float* depth,
+                                                                __m256 w8, const BillboardTexel* texels) {
+    const __m256i visible = _mm256_castps_si256(_mm256_cmp_ps(w8, _mm256_loadu_ps(depth), _CMP_GT_OQ));
+    const __m256i seen = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
+    const __m256i t03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+    const __m256i t47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4));
+    // Each texel's 256 - weight (its bytes 6 and 7) into its three colour lanes, 0 into its last.
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, -128, -128, 14, 15, 14, 15, 14, 15, -128, -128,
+                                            6, 7, 6, 7, 6, 7, -128, -128, 14, 15, 14, 15, 14, 15, -128, -128);
+    const __m256i s03 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel)));
+    const __m256i s47 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + 4)));
+    const __m256i low = _mm256_srli_epi16(
+        _mm256_add_epi16(t03, _mm256_mullo_epi16(s03, _mm256_shuffle_epi8(t03, spread))), 8);
+    const __m256i high = _mm256_srli_epi16(
+        _mm256_add_epi16(t47, _mm256_mullo_epi16(s47, _mm256_shuffle_epi8(t47, spread))), 8);
+    // Packed as pixels 0, 1, 4, 5, 2, 3, 6, 7, put back in order; top bytes cleared as BlendTexelsFour does.
+    const __m256i blended = _mm256_and_si256(_mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8),
+                                             _mm256_set1_epi32(0x00FFFFFF));
+    return _mm256_blendv_epi8(seen, blended, visible);
+}
+
+__attribute__((target("avx2"))) void BillboardRowWide(uint32_t* pixel, ptrdiff_t pitch, const float* depth,
+                                                      ptrdiff_t depthPitch, int32_t rows, int32_t count,
+                                                      float w, const BillboardTexel* texels) {
+    if (count < 8) {
+        BillboardRow(pixel, pitch, depth, depthPitch, rows, count, w, texels);
+        return;
     }
-    BillboardRow(pixel + x, depth + x, count - x, w, premultiplied + x, inverse + x);
+    const __m256 w8 = _mm256_set1_ps(w);
+    const int32_t last = count - 8;
+    for (int32_t r = 0; r < rows; ++r, pixel += pitch, depth += depthPitch) {
+        int32_t x = 0;
+        for (; x + 16 <= count; x += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + x),
+                                BlendTexelsEight(pixel + x, depth + x, w8, texels + x));
+        }
+        const __m256i eight = BlendTexelsEight(pixel + x, depth + x, w8, texels + x);
+        if (x != last) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + last),
+                                BlendTexelsEight(pixel + last, depth + last, w8, texels + last));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + x), eight);
+    }
 }
 #endif
 
@@ -97,6 +134,10 @@ BillboardKernel BillboardRowKernel() {
 #else
     return BillboardRow;
 #endif
+}
+
+BillboardKernel PlainBillboardRowKernel() {
+    return BillboardRow;
 }
 
 } // namespace engine::rows

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -140,13 +141,20 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
     }
 }
 
-// A billboard's row over the pixels [0, count), each with its own premultiplied texel
-// (colour x weight per 16-bit channel, and 256 - weight), blended where the billboard (depth w)
-// is nearer than the scene.
-using BillboardKernel = void (*)(uint32_t* pixel, const float* depth, int32_t count, float w,
-                                 const uint64_t* premultiplied, const uint64_t* inverse);
+// A billboard's texel as its rows blend it: 16-bit lanes in the order of a pixel's bytes, the
+// texel's blue, green and red times its weight (0-256), then 256 - weight. A pixel under it becomes
+// (lane + seen channel x (256 - weight)) >> 8 per channel, as media::BlendPixel blends.
+using BillboardTexel = uint64_t;
 
-// The widest billboard row this processor runs.
+// `rows` rows of a billboard that show one texture row: the pixels [0, count) from `pixel` and the
+// same pixels of the rows below (pitch pixels apart; their depths depthPitch apart), pixel k taking
+// texels[k], blended where the billboard (depth w) is nearer than the scene.
+using BillboardKernel = void (*)(uint32_t* pixel, ptrdiff_t pitch, const float* depth, ptrdiff_t depthPitch,
+                                 int32_t rows, int32_t count, float w, const BillboardTexel* texels);
+
+// The widest billboard rows this processor runs, and the ones every processor runs (the same
+// picture).
 BillboardKernel BillboardRowKernel();
+BillboardKernel PlainBillboardRowKernel();
 
 } // namespace engine::rows
