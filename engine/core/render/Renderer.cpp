@@ -970,7 +970,7 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     list._billboards.push_back(b);
 }
 
-uint32_t Renderer::BillboardTextureRow(const BillboardSetup& b, int32_t y) {
+inline uint32_t Renderer::BillboardTextureRow(const BillboardSetup& b, int32_t y) {
     const uint32_t height = b._texture->_file._height;
     const float v = (float(y) + 0.5f - b._top) / b._height;
     return std::min(uint32_t(std::max(v, 0.0f) * float(height)), height - 1);
@@ -1023,16 +1023,17 @@ inline __m128i ShadeTwo(__m128i lanes, __m128i tint, __m128i opacity) {
 // ShadeTwo four texels at once where the processor has 256-bit integer steps.
 __attribute__((target("avx2"))) inline __m256i ShadeFour(__m256i lanes, __m256i tint, __m256i opacity) {
     const __m256i colour = _mm256_srli_epi16(_mm256_mullo_epi16(lanes, tint), 8);
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                 _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i alpha =
+        _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6,
+                                                    7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
     const __m256i scaled = _mm256_srli_epi16(_mm256_mullo_epi16(alpha, opacity), 8);
     const __m256i weight = _mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 7));
-    const __m256i premultiplied = _mm256_shufflehi_epi16(
-        _mm256_shufflelo_epi16(_mm256_mullo_epi16(colour, weight), _MM_SHUFFLE(3, 0, 1, 2)),
-        _MM_SHUFFLE(3, 0, 1, 2));
-    const __m256i inverse = _mm256_and_si256(_mm256_sub_epi16(_mm256_set1_epi16(256), weight),
-                                             _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
-    return _mm256_or_si256(premultiplied, inverse);
+    // Red, green, blue swapped into blue, green, red; then 256 - weight into the last lane.
+    const __m256i premultiplied =
+        _mm256_shuffle_epi8(_mm256_mullo_epi16(colour, weight),
+                            _mm256_setr_epi8(4, 5, 2, 3, 0, 1, 6, 7, 12, 13, 10, 11, 8, 9, 14, 15, 4, 5, 2, 3,
+                                             0, 1, 6, 7, 12, 13, 10, 11, 8, 9, 14, 15));
+    return _mm256_blend_epi16(premultiplied, _mm256_sub_epi16(_mm256_set1_epi16(256), weight), 0x88);
 }
 
 // The texels four at a time; a count that is not a whole number of fours ends with the four that
@@ -1043,45 +1044,53 @@ __attribute__((target("avx2"))) uint32_t ShadeTexelsWide(const uint32_t* texels,
         return 0;
     }
     const __m256i tint = _mm256_broadcastsi128_si256(tint2), opacity = _mm256_broadcastsi128_si256(opacity2);
-    for (uint32_t k = 0;; k += 4) {
-        k = std::min(k, count - 4);
+    uint32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
         const __m256i lanes =
             _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), ShadeFour(lanes, tint, opacity));
-        if (k + 4 == count) {
-            break;
-        }
+    }
+    if (k < count) {
+        const __m256i lanes =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + count - 4)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count - 4), ShadeFour(lanes, tint, opacity));
     }
     return count;
 }
 
-// ExpandTexels four pixels at a time for steps of at most a texel: the four pixels from u take
-// texels within the four from u's own, picked out of them by their fractions of a texel on from it.
-// The texels are read up to three past the last one taken. A count that is not a whole number of
-// fours ends with the four that end it. Fewer than four pixels: none done.
-__attribute__((target("avx2"))) int32_t ExpandTexelsWide(const uint64_t* texels, int32_t count, int64_t u,
-                                                         int64_t du, uint64_t* out) {
-    if (count < 4 || du > 65536) {
-        return 0;
-    }
+// From the columns of four pixels, each twice (u + k du in 16.16, k = 0 0 1 1 2 2 3 3), the places
+// of their texels' 32-bit halves in a window of four texels from the first pixel's.
+__attribute__((target("avx2"))) inline __m256i HalvesInWindow(__m256i columns) {
+    const __m256i texels = _mm256_srli_epi32(columns, 16);
+    const __m256i offsets =
+        _mm256_sub_epi32(texels, _mm256_permutevar8x32_epi32(texels, _mm256_setzero_si256()));
+    return _mm256_or_si256(_mm256_add_epi32(offsets, offsets), _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1));
+}
+
+// The windows of `count` fours of pixels from column u on, steps of du (at most a texel): each
+// four's first texel, and where its pixels' texels lie in the four texels from it.
+__attribute__((target("avx2"))) void TexelWindowsWide(int64_t u, int64_t du, int32_t count, uint32_t* first,
+                                                      Renderer::TexelHalves* halves) {
     const int32_t step = int32_t(du);
     const __m256i steps = _mm256_setr_epi32(0, 0, step, step, 2 * step, 2 * step, 3 * step, 3 * step);
-    const __m256i halves = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
-    for (int32_t k = 0;; k += 4) {
-        k = std::min(k, count - 4);
-        const int64_t at = u + k * du;
-        const __m256i fractions = _mm256_add_epi32(_mm256_set1_epi32(int32_t(at & 0xFFFF)), steps);
-        // Each texel is two 32-bit halves.
-        const __m256i offsets = _mm256_srli_epi32(fractions, 16);
-        const __m256i halfIndices = _mm256_or_si256(_mm256_add_epi32(offsets, offsets), halves);
-        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + (at >> 16)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                            _mm256_permutevar8x32_epi32(window, halfIndices));
-        if (k + 4 == count) {
-            break;
-        }
+    const __m256i four = _mm256_set1_epi32(4 * step);
+    __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(int32_t(uint32_t(u))), steps);
+    for (int32_t j = 0; j < count; ++j, u += 4 * du) {
+        first[j] = uint32_t(u >> 16);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(halves[j].data()), HalvesInWindow(columns));
+        columns = _mm256_add_epi32(columns, four);
     }
-    return count;
+}
+
+// The fours of pixels [from, to) laid out from their windows into out (the four `from` at out).
+__attribute__((target("avx2"))) void ExpandWindowsWide(const uint64_t* texels, const uint32_t* first,
+                                                       const Renderer::TexelHalves* halves, int32_t from,
+                                                       int32_t to, uint64_t* out) {
+    for (int32_t j = from; j < to; ++j, out += 4) {
+        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first[j]));
+        const __m256i places = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(halves[j].data()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(window, places));
+    }
 }
 
 bool WideTexels() {
@@ -1115,14 +1124,8 @@ void Renderer::ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint
 }
 
 void Renderer::ExpandTexels(const uint64_t* texels, int32_t count, int64_t u, int64_t du, uint64_t* out) {
-    int32_t k = 0;
-#if defined(FERROLAN_WIDE_TEXELS)
-    if (WideTexels()) {
-        k = ExpandTexelsWide(texels, count, u, du, out);
-    }
-#endif
-    for (; k < count; ++k) {
-        out[k] = texels[(u + k * du) >> 16];
+    for (int32_t k = 0; k < count; ++k, u += du) {
+        out[k] = texels[u >> 16];
     }
 }
 
@@ -1134,9 +1137,10 @@ bool Renderer::BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, 
     if (count <= 0) {
         return false;
     }
-    if (band._pixels.size() < size_t(count)) {
-        band._pixels.resize(size_t(count));
+    if (band._pixels.size() < size_t(count + 2 * BAND_PAD)) {
+        band._pixels.resize(size_t(count + 2 * BAND_PAD));
     }
+    uint64_t* const out = band._pixels.data() + BAND_PAD;
     const TextureFile& t = b._texture->_file;
     const uint32_t* texels = t._pixels.data() + size_t(textureRow) * t._width;
     const int64_t du = b._du, u = b._u0 + int64_t(*start - b._xStart) * du;
@@ -1149,17 +1153,53 @@ bool Renderer::BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, 
         for (int32_t k = 0; k < count; ++k) {
             band._gathered[size_t(k)] = texels[std::clamp(u + k * du, uLow, uHigh) >> 16];
         }
-        ShadeTexels(b, band._gathered.data(), uint32_t(count), band._pixels.data());
+        ShadeTexels(b, band._gathered.data(), uint32_t(count), out);
+        return true;
+    }
+    // The row's texels shaded once, then each pixel's looked up: the row's pixels were cut to those
+    // whose columns lie in [first, last), so no column needs holding in. A window reads up to three
+    // texels past the row.
+    if (band._texels.size() < size_t(t._width) + BAND_PAD) {
+        band._texels.resize(size_t(t._width) + BAND_PAD);
+    }
+    ShadeTexels(b, texels + first, last - first, band._texels.data() + first);
+    if (band._windows > 0) {
+        // Whole fours of the billboard's pixels, from the one holding the row's first pixel: those
+        // before it and after the last land in the padding around the row.
+        const int32_t from = (*start - b._xStart) >> 2, to = (*end - b._xStart + 3) >> 2;
+        ExpandWindows(band, from, to, out - ((*start - b._xStart) & 3));
     } else {
-        // The row's texels shaded once, then each pixel's looked up: the row's pixels were cut to
-        // those whose columns lie in [first, last), so no column needs holding in.
-        if (band._texels.size() < size_t(t._width) + 3) {
-            band._texels.resize(size_t(t._width) + 3); // ExpandTexels reads up to three past the row
-        }
-        ShadeTexels(b, texels + first, last - first, band._texels.data() + first);
-        ExpandTexels(band._texels.data(), count, u, du, band._pixels.data());
+        ExpandTexels(band._texels.data(), count, u, du, out);
     }
     return true;
+}
+
+void Renderer::BillboardWindows(const BillboardSetup& b, Band& band) {
+    band._windows = 0;
+#if defined(FERROLAN_WIDE_TEXELS)
+    const int32_t fours = (b._xEnd - b._xStart + 3) >> 2;
+    if (!WideTexels() || b._du <= 0 || b._du > 65536 || b._u0 < 0 ||
+        b._u0 + int64_t(fours) * 4 * b._du >= (int64_t(1) << 32)) {
+        return;
+    }
+    if (band._windowFirst.size() < size_t(fours)) {
+        band._windowFirst.resize(size_t(fours));
+        band._windowHalves.resize(size_t(fours));
+    }
+    TexelWindowsWide(b._u0, b._du, fours, band._windowFirst.data(), band._windowHalves.data());
+    band._windows = fours;
+#else
+    (void)b;
+#endif
+}
+
+void Renderer::ExpandWindows(const Band& band, int32_t from, int32_t to, uint64_t* out) {
+#if defined(FERROLAN_WIDE_TEXELS)
+    ExpandWindowsWide(band._texels.data(), band._windowFirst.data(), band._windowHalves.data(), from, to,
+                      out);
+#else
+    (void)band, (void)from, (void)to, (void)out;
+#endif
 }
 
 void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
@@ -1179,29 +1219,34 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
 
 void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
     const rows::BillboardKernel kernel = rows::BillboardRowKernel();
-    uint32_t ty = BillboardTextureRow(b, yStart);
-    for (int32_t y = yStart; y < yEnd;) {
-        // An enlarged billboard shows each texture row on several screen rows [y, next): the row's
-        // texels are shaded and laid out once for all of them, and blended over them in one go.
-        int32_t next = y + 1;
-        uint32_t nextRow = ty;
-        for (; next < yEnd; ++next) {
-            nextRow = BillboardTextureRow(b, next);
-            if (nextRow != ty) {
-                break;
+    const ptrdiff_t pitch = _screen->Width(); // the screen's rows lie one after another
+    BillboardWindows(b, band);
+    // Each row's texture row first, the rows' sums being independent of each other.
+    constexpr int32_t ROWS = 32;
+    uint32_t textureRows[ROWS];
+    for (int32_t from = yStart; from < yEnd; from += ROWS) {
+        const int32_t to = std::min(from + ROWS, yEnd);
+        for (int32_t y = from; y < to; ++y) {
+            textureRows[y - from] = BillboardTextureRow(b, y);
+        }
+        for (int32_t y = from; y < to;) {
+            // An enlarged billboard shows each texture row on several screen rows [y, next): the
+            // row's texels are shaded and laid out once for all of them, and blended over them in
+            // one go.
+            const uint32_t ty = textureRows[y - from];
+            int32_t next = y + 1;
+            while (next < to && textureRows[next - from] == ty) {
+                ++next;
             }
+            int32_t start = 0, end = 0;
+            if (BillboardRowTexels(b, ty, band, &start, &end)) {
+                const int32_t rows = next - y, count = end - start;
+                band._billboardPixels += int64_t(count) * rows;
+                kernel(_screen->Row(y) + start, pitch, DepthRow(band, y) + start, _depthWidth, rows, count,
+                       b._w, band._pixels.data() + BAND_PAD);
+            }
+            y = next;
         }
-        int32_t start = 0, end = 0;
-        if (BillboardRowTexels(b, ty, band, &start, &end)) {
-            const int32_t rows = next - y, count = end - start;
-            uint32_t* const pixel = _screen->Row(y) + start;
-            const ptrdiff_t pitch = rows > 1 ? _screen->Row(y + 1) - _screen->Row(y) : 0;
-            band._billboardPixels += int64_t(count) * rows;
-            kernel(pixel, pitch, DepthRow(band, y) + start, _depthWidth, rows, count, b._w,
-                   band._pixels.data());
-        }
-        y = next;
-        ty = nextRow;
     }
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -232,13 +233,23 @@ public:
     void FlatTriangle(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                       const Vector3& colour, float alpha) const;
 
+    using TexelHalves = std::array<uint32_t, 8>;
+
 private:
+    static constexpr int32_t BAND_PAD = 4; // texels around a billboard row's in a band's scratch
     // What rasterising one band of rows uses and counts. A billboard's texels are shaded as its
     // rows blend them (rows::BillboardTexel: premultiplied colour and 256 - weight).
     struct Band {
-        std::vector<uint64_t> _texels;   // one texture row shaded
-        std::vector<uint64_t> _pixels;   // and each pixel of the billboard's rows that show it
+        std::vector<uint64_t> _texels; // one texture row shaded
+        // and each pixel of the billboard's rows that show it, from _pixels[BAND_PAD] on
+        std::vector<uint64_t> _pixels;
         std::vector<uint32_t> _gathered; // a shrunk billboard's texel under each pixel, unshaded
+        // Where an enlarged billboard's pixels find their texels, for the _windows fours of pixels
+        // from its _xStart (none: each pixel's found as it comes): the first one's texel, and the
+        // places of the four's texels' 32-bit halves in the four texels from it.
+        int32_t _windows = 0;
+        std::vector<uint32_t> _windowFirst;
+        std::vector<TexelHalves> _windowHalves;
         int64_t _filledPixels = 0, _billboardPixels = 0;
         // The depth of screen rows from _depthTop on, a screen row's width apart.
         float* _depthRows = nullptr;
@@ -295,6 +306,11 @@ private:
     // band._pixels from pixel *start on; false when no pixel shows one.
     static bool BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, Band& band, int32_t* start,
                                    int32_t* end);
+    // The windows of an enlarged billboard, where the processor lays them out (Band::_windows).
+    static void BillboardWindows(const BillboardSetup& b, Band& band);
+    // The fours of pixels [from, to) of the billboard, from the windows and the shaded row, into
+    // out (the four `from` at out).
+    static void ExpandWindows(const Band& band, int32_t from, int32_t to, uint64_t* out);
     static uint64_t ShadeTexel(const BillboardSetup& b, uint32_t texel);
     static void ShadeTexels(const BillboardSetup& b, const uint32_t* texels, uint32_t count, uint64_t* out);
     // Pixel k of count takes the texel at column (u + k du) >> 16.
