@@ -127,17 +127,20 @@ __attribute__((target("avx2"))) void BillboardRowWide(uint32_t* pixel, ptrdiff_t
 
 } // namespace
 
-BillboardKernel BillboardRowKernel() {
+BillboardKernel BillboardRowKernelOfWidth(int32_t bits) {
 #if defined(FERROLAN_WIDE_BILLBOARDS)
-    static const BillboardKernel kernel = __builtin_cpu_supports("avx2") ? BillboardRowWide : BillboardRow;
-    return kernel;
-#else
-    return BillboardRow;
+    if (bits == 256) {
+        static const bool wide = __builtin_cpu_supports("avx2");
+        return wide ? BillboardRowWide : nullptr;
+    }
 #endif
+    return bits == 128 ? BillboardRow : nullptr;
 }
 
-BillboardKernel PlainBillboardRowKernel() {
-    return BillboardRow;
+BillboardKernel BillboardRowKernel() {
+    static const BillboardKernel kernel =
+        BillboardRowKernelOfWidth(256) ? BillboardRowKernelOfWidth(256) : BillboardRow;
+    return kernel;
 }
 
 } // namespace engine::rows
