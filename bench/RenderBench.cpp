@@ -5,11 +5,13 @@
 // mouse move makes (goal under 20 us each).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
 #include "engine/core/Resources.h"
 #include "engine/core/render/ClientWorld.h"
+#include "engine/core/render/WorkerPool.h"
 #include "engine/media/Surface.h"
 
 using media::Surface;
@@ -18,6 +20,7 @@ using engine::ClientWorld;
 using engine::MirrorObject;
 using engine::ParseWorldFile;
 using engine::Resources;
+using engine::WorkerPool;
 using engine::WorldFile;
 
 namespace {
@@ -156,6 +159,23 @@ BENCHMARK(LandscapeFrame1024x768)
     ->Args({0, 0, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The pool's own cost on every core: a piece of work of three parts a thread, each about 20 us,
+// as a frame's bands are; ideally 60 us. What is over is the waking and the waiting.
+void PoolRun(benchmark::State& state) {
+    WorkerPool pool;
+    pool.SetThreads(0);
+    const int32_t parts = pool.Threads() * 3;
+    for (auto _ : state) {
+        pool.Run(parts, [](int32_t) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        });
+    }
+    state.counters["threads"] = double(pool.Threads());
+}
+BENCHMARK(PoolRun)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Mouse-move rays: from the point under the cursor away from the camera, 100000 times as long.
 void IntersectSegment1000(benchmark::State& state) {

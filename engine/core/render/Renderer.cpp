@@ -473,11 +473,30 @@ void Renderer::Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, B
         }
         return;
     }
+    // The set-up records of the draws a few ahead are fetched while this one is drawn: they were
+    // written long before, and most draws are a few pixels.
+    constexpr uint32_t AHEAD = 8;
+    auto fetch = [&](uint32_t k, uint32_t end) {
+        if (k + AHEAD < end) {
+            const RenderList::Draw& d = list._draws[list._binDraws[k + AHEAD]];
+            if (!d._billboard) {
+                __builtin_prefetch(&list._triangles[d._index]);
+            }
+        }
+        if (k + AHEAD / 2 < end) {
+            const RenderList::Draw& d = list._draws[list._binDraws[k + AHEAD / 2]];
+            if (!d._billboard) {
+                __builtin_prefetch(&list._spans[size_t(list._triangles[d._index]._spanBase + d._yStart)]);
+            }
+        }
+    };
     // Bin by bin: each pixel still sees the list's draws in their order.
     for (int32_t bin = (yStart - _y0) / BIN_ROWS; bin <= (yEnd - 1 - _y0) / BIN_ROWS; ++bin) {
         const int32_t from = std::max(yStart, _y0 + bin * BIN_ROWS),
                       to = std::min(yEnd, _y0 + (bin + 1) * BIN_ROWS);
-        for (uint32_t k = list._binStart[size_t(bin)]; k < list._binStart[size_t(bin) + 1]; ++k) {
+        const uint32_t end = list._binStart[size_t(bin) + 1];
+        for (uint32_t k = list._binStart[size_t(bin)]; k < end; ++k) {
+            fetch(k, end);
             draw(list._draws[list._binDraws[k]], from, to);
         }
     }
@@ -707,6 +726,68 @@ void Renderer::Triangle(RenderList& list, const ViewVertex& a, const ViewVertex&
     }
 }
 
+// Each row's pixels, from the edges at the row's centre: the long one from top to bottom and the
+// upper short one on the rows above the middle corner, the lower one on the rest. A pixel whose
+// centre lies on a left edge is filled, one on a right edge is not. An edge shared by two
+// triangles is worked out from the same two corners in both, so they meet without gaps or pixels
+// filled twice.
+template <class Corner>
+[[gnu::always_inline]] inline bool Renderer::WalkRows(RenderList& list, const Corner& top, const Corner& mid,
+                                                      const Corner& bottom, int32_t yStart, int32_t yMid,
+                                                      int32_t yEnd, LitRows* lit) const {
+    const size_t base = list._spanCount, rows = size_t(yEnd - yStart);
+    if (base + rows > list._spans.size()) {
+        list._spans.resize(std::max(base + rows, list._spans.size() * 2));
+    }
+    RenderList::Span* const spans = list._spans.data() + base;
+    // All three edges at once (a short edge lying along one row is found but never used).
+    RowEdge longEdge, upper, lower;
+    RowEdge::Three(top, mid, bottom, yStart, yMid, &longEdge, &upper, &lower);
+    const int64_t left = _x0, right = _x1;
+    int32_t firstLit = yEnd, lastLit = yStart - 1;
+    // The long edge and the short one beside it, in registers; the lower short edge from yMid.
+    int64_t longX = longEdge._x, shortX = upper._x, shortStep = upper._step;
+    for (int32_t y = yStart; y < yEnd; ++y, longX += longEdge._step, shortX += shortStep) {
+        if (y == yMid) {
+            shortX = lower._x;
+            shortStep = lower._step;
+        }
+        const int64_t xStart = std::max(std::min(longX, shortX) >> 16, left);
+        const int64_t xEnd = std::min(std::max(longX, shortX) >> 16, right);
+        const bool on = xStart < xEnd;
+        RenderList::Span& span = spans[y - yStart];
+        span._x = int32_t(xStart);
+        span._count = on ? int32_t(xEnd - xStart) : 0;
+        firstLit = on ? std::min(firstLit, y) : firstLit;
+        lastLit = on ? y : lastLit;
+    }
+    // No pixel centre inside (tiny or off-screen triangles): nothing more to set up.
+    if (firstLit > lastLit) {
+        return false;
+    }
+    list._spanCount = base + size_t(lastLit + 1 - yStart);
+    *lit = {firstLit, lastLit + 1, int32_t(base) - yStart};
+    return true;
+}
+
+template <class Corner>
+[[gnu::always_inline]] inline void Renderer::Record(RenderList& list, const Corner& a, const Corner& b,
+                                                    const Corner& c, float wa, float wb, float wc, float area,
+                                                    const LitRows& lit, TriangleSetup t) const {
+    // The plane of depth over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
+    const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
+    const float inverseArea = 1.0f / area;
+    t._refX = a._x - 0.5f;
+    t._refY = a._y - 0.5f;
+    t._refW = wa;
+    t._dwdx = ((wb - wa) * e2y - (wc - wa) * e1y) * inverseArea;
+    t._dwdy = ((wc - wa) * e1x - (wb - wa) * e2x) * inverseArea;
+    t._spanBase = lit._spanBase;
+    list._draws.push_back({lit._first, lit._end, uint32_t(list._triangles.size()), false});
+    list._triangles.push_back(t);
+    ++list._drawn;
+}
+
 void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                     float alpha) const {
     const float area = (b._x - a._x) * (c._y - a._y) - (c._x - a._x) * (b._y - a._y);
@@ -768,66 +849,6 @@ void Renderer::FlatTriangle(RenderList& list, const ScreenPoint& a, const Screen
     t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     t._colour = PackColour(colour.x, colour.y, colour.z);
     Record(list, a, b, c, wa, wb, wc, area, lit, t);
-}
-
-// Each row's pixels, from the edges at the row's centre: the long one from top to bottom and the
-// upper short one on the rows above the middle corner, the lower one on the rest. A pixel whose
-// centre lies on a left edge is filled, one on a right edge is not. An edge shared by two
-// triangles is worked out from the same two corners in both, so they meet without gaps or pixels
-// filled twice.
-template <class Corner>
-bool Renderer::WalkRows(RenderList& list, const Corner& top, const Corner& mid, const Corner& bottom,
-                        int32_t yStart, int32_t yMid, int32_t yEnd, LitRows* lit) const {
-    const size_t base = list._spanCount, rows = size_t(yEnd - yStart);
-    if (base + rows > list._spans.size()) {
-        list._spans.resize(std::max(base + rows, list._spans.size() * 2));
-    }
-    RenderList::Span* const spans = list._spans.data() + base;
-    // All three edges at once (a short edge lying along one row is found but never used).
-    RowEdge longEdge, upper, lower;
-    RowEdge::Three(top, mid, bottom, yStart, yMid, &longEdge, &upper, &lower);
-    const int64_t left = _x0, right = _x1;
-    int32_t firstLit = yEnd, lastLit = yStart - 1;
-    // The long edge and the short one beside it, in registers; the lower short edge from yMid.
-    int64_t longX = longEdge._x, shortX = upper._x, shortStep = upper._step;
-    for (int32_t y = yStart; y < yEnd; ++y, longX += longEdge._step, shortX += shortStep) {
-        if (y == yMid) {
-            shortX = lower._x;
-            shortStep = lower._step;
-        }
-        const int64_t xStart = std::max(std::min(longX, shortX) >> 16, left);
-        const int64_t xEnd = std::min(std::max(longX, shortX) >> 16, right);
-        const bool on = xStart < xEnd;
-        RenderList::Span& span = spans[y - yStart];
-        span._x = int32_t(xStart);
-        span._count = on ? int32_t(xEnd - xStart) : 0;
-        firstLit = on ? std::min(firstLit, y) : firstLit;
-        lastLit = on ? y : lastLit;
-    }
-    // No pixel centre inside (tiny or off-screen triangles): nothing more to set up.
-    if (firstLit > lastLit) {
-        return false;
-    }
-    list._spanCount = base + size_t(lastLit + 1 - yStart);
-    *lit = {firstLit, lastLit + 1, int32_t(base) - yStart};
-    return true;
-}
-
-template <class Corner>
-void Renderer::Record(RenderList& list, const Corner& a, const Corner& b, const Corner& c, float wa, float wb,
-                      float wc, float area, const LitRows& lit, TriangleSetup t) const {
-    // The plane of depth over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
-    const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
-    const float inverseArea = 1.0f / area;
-    t._refX = a._x - 0.5f;
-    t._refY = a._y - 0.5f;
-    t._refW = wa;
-    t._dwdx = ((wb - wa) * e2y - (wc - wa) * e1y) * inverseArea;
-    t._dwdy = ((wc - wa) * e1x - (wb - wa) * e2x) * inverseArea;
-    t._spanBase = lit._spanBase;
-    list._draws.push_back({lit._first, lit._end, uint32_t(list._triangles.size()), false});
-    list._triangles.push_back(t);
-    ++list._drawn;
 }
 
 void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd,
