@@ -27,7 +27,7 @@ uint32_t Blended(uint32_t red, uint32_t green, uint32_t blue, uint32_t weight, u
 
 struct KernelCase {
     const char* _name;
-    rows::BillboardKernel (*_kernel)();
+    int32_t _bits; // 0: the widest this processor runs
 };
 
 void PrintTo(const KernelCase& c, std::ostream* out) {
@@ -40,7 +40,11 @@ class BillboardKernelTest : public ::testing::TestWithParam<KernelCase> {};
 // depths nearer and farther than the billboard at random: each pixel of the rows is blended or left
 // as it was, and nothing around the rows (before, after, between them) changes.
 TEST_P(BillboardKernelTest, BlendsEveryVisiblePixelOfTheRowsAndNothingElse) {
-    const rows::BillboardKernel kernel = GetParam()._kernel();
+    const rows::BillboardKernel kernel =
+        GetParam()._bits ? rows::BillboardRowKernelOfWidth(GetParam()._bits) : rows::BillboardRowKernel();
+    if (!kernel) {
+        GTEST_SKIP() << "the processor has no such steps";
+    }
     std::mt19937 random(11);
     constexpr int32_t PITCH = 64, DEPTH_PITCH = 72, AROUND = 8;
     for (int32_t rows = 1; rows <= 3; ++rows) {
@@ -85,8 +89,8 @@ TEST_P(BillboardKernelTest, BlendsEveryVisiblePixelOfTheRowsAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, BillboardKernelTest,
-                         ::testing::Values(KernelCase{"plain", rows::PlainBillboardRowKernel},
-                                           KernelCase{"widest", rows::BillboardRowKernel}),
+                         ::testing::Values(KernelCase{"plain", 128}, KernelCase{"wide", 256},
+                                           KernelCase{"chosen", 0}),
                          [](const auto& info) { return std::string(info.param._name); });
 
 constexpr int32_t WIDTH = 160, HEIGHT = 120;

@@ -192,13 +192,20 @@ __attribute__((target("avx2"))) void ShadedRowWide(uint32_t* pixel, float* depth
 
 } // namespace
 
-BillboardKernel BillboardRowKernel() {
+BillboardKernel BillboardRowKernelOfWidth(int32_t bits) {
 #if defined(FERROLAN_WIDE_ROWS)
-    static const BillboardKernel kernel = __builtin_cpu_supports("avx2") ? BillboardRowWide : BillboardRow;
-    return kernel;
-#else
-    return BillboardRow;
+    if (bits == 256) {
+        static const bool wide = __builtin_cpu_supports("avx2");
+        return wide ? BillboardRowWide : nullptr;
+    }
 #endif
+    return bits == 128 ? BillboardRow : nullptr;
+}
+
+BillboardKernel BillboardRowKernel() {
+    static const BillboardKernel kernel =
+        BillboardRowKernelOfWidth(256) ? BillboardRowKernelOfWidth(256) : BillboardRow;
+    return kernel;
 }
 
 ShadedKernel ShadedRowKernel() {
@@ -208,10 +215,6 @@ ShadedKernel ShadedRowKernel() {
 #else
     return ShadedRow;
 #endif
-}
-
-BillboardKernel PlainBillboardRowKernel() {
-    return BillboardRow;
 }
 
 } // namespace engine::rows

@@ -158,9 +158,9 @@ using BillboardTexel = uint64_t;
 using BillboardKernel = void (*)(uint32_t* pixel, ptrdiff_t pitch, const float* depth, ptrdiff_t depthPitch,
                                  int32_t rows, int32_t count, float w, const BillboardTexel* texels);
 
-// The widest billboard rows this processor runs, and the ones every processor runs (the same
-// picture).
+// The widest billboard rows this processor runs; and the rows that take 128 or 256 bits at a time
+// (null where the processor has no such steps). All give the same picture.
 BillboardKernel BillboardRowKernel();
-BillboardKernel PlainBillboardRowKernel();
+BillboardKernel BillboardRowKernelOfWidth(int32_t bits);
 
 } // namespace engine::rows
