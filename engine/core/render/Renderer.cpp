@@ -58,7 +58,7 @@ struct RowEdge {
 #if defined(__SSE2__) && defined(__x86_64__)
         // Each corner's (x, y) in double precision.
         auto corner = [](const Corner& c) {
-            return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&c._x))));
+            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c._x))));
         };
         static_assert(offsetof(Corner, _y) == offsetof(Corner, _x) + sizeof(float));
         const __m128d t = corner(top), m = corner(mid), b = corner(bottom);
