@@ -866,6 +866,7 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
         colour._dg = fixedStep(shade->_dgdx);
         colour._db = fixedStep(shade->_dbdx);
     }
+    static const rows::ShadedKernel wide = rows::ShadedRowKernel();
     auto rows = [&]<bool Shaded, bool Blended>() {
         for (int32_t y = yStart; y < yEnd; ++y) {
             const RenderList::Span span = list._spans[size_t(t._spanBase + y)];
@@ -879,9 +880,18 @@ void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t 
                 colour._g = fixed(shade->_g + shade->_dgdx * dx + shade->_dgdy * dy);
                 colour._b = fixed(shade->_b + shade->_dbdx * dx + shade->_dbdy * dy);
             }
-            rows::TriangleRow<Shaded, Blended>(_screen->Row(y) + span._x, DepthRow(band, y) + span._x,
-                                               span._count, -span._x, _depthWidth - span._x,
-                                               t._refW + t._dwdx * dx + t._dwdy * dy, t._dwdx, colour);
+            uint32_t* const pixel = _screen->Row(y) + span._x;
+            float* const depth = DepthRow(band, y) + span._x;
+            const float w = t._refW + t._dwdx * dx + t._dwdy * dy;
+            if constexpr (Shaded && !Blended) {
+                // Long shaded rows (the terrain's) eight pixels at a time where the processor can.
+                if (span._count >= 8) {
+                    wide(pixel, depth, span._count, -span._x, _depthWidth - span._x, w, t._dwdx, colour);
+                    continue;
+                }
+            }
+            rows::TriangleRow<Shaded, Blended>(pixel, depth, span._count, -span._x, _depthWidth - span._x, w,
+                                               t._dwdx, colour);
         }
     };
     if (shade) {

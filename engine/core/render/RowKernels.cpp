@@ -2,7 +2,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define FERROLAN_WIDE_BILLBOARDS 1
+#define FERROLAN_WIDE_ROWS 1
 #endif
 
 namespace engine::rows {
@@ -76,7 +76,7 @@ void BillboardRow(uint32_t* pixel, ptrdiff_t pitch, const float* depth, ptrdiff_
     }
 }
 
-#if defined(FERROLAN_WIDE_BILLBOARDS)
+#if defined(FERROLAN_WIDE_ROWS)
 // BillboardRow eight pixels at once where the processor has 256-bit integer steps: the same sums,
 // so the same picture. Each half of a register of 16-bit channels holds two pixels.
 __attribute__((target("avx2"))) inline __m256i BlendTexelsEight(const uint32_t* pixel, const float* depth,
@@ -125,10 +125,75 @@ __attribute__((target("avx2"))) void BillboardRowWide(uint32_t* pixel, ptrdiff_t
 }
 #endif
 
+void ShadedRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32_t hi, float w, float dwdx,
+               const RowColour& c) {
+    TriangleRow<true, false>(pixel, depth, count, lo, hi, w, dwdx, c);
+}
+
+#if defined(FERROLAN_WIDE_ROWS)
+// Channel steps of eight pixels in a row.
+__attribute__((target("avx2"))) inline __m256i Steps8(int32_t d) {
+    return _mm256_setr_epi32(0, d, Step(0, 2, d), Step(0, 3, d), Step(0, 4, d), Step(0, 5, d), Step(0, 6, d),
+                             Step(0, 7, d));
+}
+
+// The eight pixels from `at` of a shaded row, those in `mask` drawn where nearer; `steps` holds the
+// channels' steps (Steps8 of red, green and blue).
+__attribute__((target("avx2"), always_inline)) inline void ShadedEight(uint32_t* pixel, float* depth,
+                                                                       int32_t at, __m256i mask, float w,
+                                                                       float dwdx, const RowColour& c,
+                                                                       const __m256i* steps) {
+    const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(at), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 z =
+        _mm256_add_ps(_mm256_set1_ps(w), _mm256_mul_ps(_mm256_set1_ps(dwdx), _mm256_cvtepi32_ps(lanes)));
+    const __m256 old = _mm256_loadu_ps(depth + at);
+    const __m256i nearer = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(z, old, _CMP_GT_OQ)), mask);
+    const __m256i red =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(Step(c._r, at, c._dr)), steps[0]), 16);
+    const __m256i green =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(Step(c._g, at, c._dg)), steps[1]), 16);
+    const __m256i blue =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(Step(c._b, at, c._db)), steps[2]), 16);
+    const __m256i blueRed = _mm256_packs_epi32(blue, red),
+                  greens = _mm256_packs_epi32(green, _mm256_setzero_si256());
+    const __m256i bytes =
+        _mm256_unpacklo_epi8(_mm256_packus_epi16(blueRed, blueRed), _mm256_packus_epi16(greens, greens));
+    const __m256i colours = _mm256_unpacklo_epi16(bytes, _mm256_srli_si256(bytes, 8));
+    __m256i* const at8 = reinterpret_cast<__m256i*>(pixel + at);
+    _mm256_storeu_ps(depth + at, _mm256_blendv_ps(old, z, _mm256_castsi256_ps(nearer)));
+    _mm256_storeu_si256(at8, _mm256_blendv_epi8(_mm256_loadu_si256(at8), colours, nearer));
+}
+
+// TriangleRow<true, false> eight pixels at a time: each step as the four-pixel kernel takes it (the
+// same lanes' depths, channels wrapping alike, and each 128-bit half packing its four pixels as
+// PackFour does), so the same pixels; the last one to seven as one more group, masked.
+__attribute__((target("avx2"))) void ShadedRowWide(uint32_t* pixel, float* depth, int32_t count, int32_t lo,
+                                                   int32_t hi, float w, float dwdx, const RowColour& c) {
+    if (count < 8 || hi - lo < 8) {
+        TriangleRow<true, false>(pixel, depth, count, lo, hi, w, dwdx, c);
+        return;
+    }
+    const __m256i steps[3] = {Steps8(c._dr), Steps8(c._dg), Steps8(c._db)};
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        ShadedEight(pixel, depth, k, _mm256_set1_epi32(-1), w, dwdx, c, steps);
+    }
+    if (k < count) {
+        const int32_t at = std::min(k, hi - 8);
+        const __m256i lanes =
+            _mm256_add_epi32(_mm256_set1_epi32(at), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        ShadedEight(pixel, depth, at,
+                    _mm256_and_si256(_mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(k - 1)),
+                                     _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes)),
+                    w, dwdx, c, steps);
+    }
+}
+#endif
+
 } // namespace
 
 BillboardKernel BillboardRowKernelOfWidth(int32_t bits) {
-#if defined(FERROLAN_WIDE_BILLBOARDS)
+#if defined(FERROLAN_WIDE_ROWS)
     if (bits == 256) {
         static const bool wide = __builtin_cpu_supports("avx2");
         return wide ? BillboardRowWide : nullptr;
@@ -141,6 +206,15 @@ BillboardKernel BillboardRowKernel() {
     static const BillboardKernel kernel =
         BillboardRowKernelOfWidth(256) ? BillboardRowKernelOfWidth(256) : BillboardRow;
     return kernel;
+}
+
+ShadedKernel ShadedRowKernel() {
+#if defined(FERROLAN_WIDE_ROWS)
+    static const ShadedKernel kernel = __builtin_cpu_supports("avx2") ? ShadedRowWide : ShadedRow;
+    return kernel;
+#else
+    return ShadedRow;
+#endif
 }
 
 } // namespace engine::rows

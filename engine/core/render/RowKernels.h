@@ -141,6 +141,12 @@ void TriangleRow(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32
     }
 }
 
+// TriangleRow<true, false> for rows of at least eight pixels, with the same pixels and depths.
+using ShadedKernel = void (*)(uint32_t* pixel, float* depth, int32_t count, int32_t lo, int32_t hi, float w,
+                              float dwdx, const RowColour& c);
+// The widest this processor runs: eight pixels at a time where it has 256-bit steps.
+ShadedKernel ShadedRowKernel();
+
 // A billboard's texel as its rows blend it: 16-bit lanes in the order of a pixel's bytes, the
 // texel's blue, green and red times its weight (0-256), then 256 - weight. A pixel under it becomes
 // (lane + seen channel x (256 - weight)) >> 8 per channel, as media::BlendPixel blends.
