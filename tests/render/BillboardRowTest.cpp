@@ -8,6 +8,7 @@
 
 #include "engine/core/render/Renderer.h"
 #include "engine/core/render/RowKernels.h"
+#include "engine/core/render/TextureSpans.h"
 #include "engine/media/Surface.h"
 
 namespace engine {
@@ -167,6 +168,43 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"enlargedCutLeft", -10.5f, 20, 12, 0.6f},
         ScaleCase{"aTexelAPixelCutRight", 9.75f, 64, 48, 1.0f}),
     [](const auto& info) { return std::string(info.param._name); });
+
+// A frame of puffs drawn in one list (one run of billboards), moved along by `shift` units.
+void DrawPuffs(Renderer& renderer, Surface& screen, const RenderTexture& texture, float shift) {
+    RenderView view;
+    view._fovX = view._fovY = 1.5707964f;
+    view._rectRight = WIDTH;
+    view._rectBottom = HEIGHT;
+    ASSERT_TRUE(renderer.BeginFrame(screen, view, {0.2f, 0.5f, 0.8f}, 1, nullptr));
+    for (int k = 0; k < 30; ++k) {
+        const float x = -9.0f + float(k % 10) * 2.1f + shift, y = -6.0f + float(k / 10) * 4.3f - shift * 0.5f;
+        renderer.Billboard(renderer.List(0), {x, y, 10.0f + float(k % 3)}, 1.5f + float(k % 4) * 0.9f,
+                           {240.0f, 200.0f, 90.0f + float(k)}, 0.7f, &texture);
+    }
+    renderer.Finish();
+}
+
+// A renderer keeps what it worked out for the billboards of a run from band to band and frame to
+// frame: one that drew other puffs before (moved, or the same again) draws what a fresh one draws.
+TEST(BillboardFramesTest, ARendererThatDrewOtherPuffsDrawsWhatAFreshOneDraws) {
+    RenderTexture texture;
+    texture._file = Varied(16, 16);
+    texture._spans = TextureSpans(texture._file);
+    Renderer kept;
+    Surface keptScreen(WIDTH, HEIGHT);
+    for (const float shift : {0.0f, 0.37f, 1.9f, 0.37f, 0.37f}) {
+        DrawPuffs(kept, keptScreen, texture, shift);
+        Renderer fresh;
+        Surface freshScreen(WIDTH, HEIGHT);
+        DrawPuffs(fresh, freshScreen, texture, shift);
+        for (int32_t y = 0; y < HEIGHT; ++y) {
+            for (int32_t x = 0; x < WIDTH; ++x) {
+                ASSERT_EQ(keptScreen.Pixel(x, y), freshScreen.Pixel(x, y))
+                    << "shift " << shift << ", pixel " << x << ", " << y;
+            }
+        }
+    }
+}
 
 } // namespace
 

@@ -1184,7 +1184,7 @@ bool Renderer::BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, 
     return true;
 }
 
-void Renderer::BillboardWindows(const BillboardSetup& b, Band& band) {
+void Renderer::BillboardWindows(const BillboardSetup& b, uint32_t k, Band& band) {
     band._windows = 0;
 #if defined(FERROLAN_WIDE_TEXELS)
     const int32_t fours = (b._xEnd - b._xStart + 3) >> 2;
@@ -1192,21 +1192,41 @@ void Renderer::BillboardWindows(const BillboardSetup& b, Band& band) {
         b._u0 + int64_t(fours) * 4 * b._du >= (int64_t(1) << 32)) {
         return;
     }
-    if (band._windowFirst.size() < size_t(fours)) {
-        band._windowFirst.resize(size_t(fours));
-        band._windowHalves.resize(size_t(fours));
+    if (band._keptWindows.size() <= k) {
+        band._keptWindows.resize(size_t(k) + 1);
     }
-    TexelWindowsWide(b._u0, b._du, fours, band._windowFirst.data(), band._windowHalves.data());
+    Band::KeptWindows& kept = band._keptWindows[k];
+    if (kept._du != b._du || kept._u0 != b._u0 || kept._xStart != b._xStart || kept._xEnd != b._xEnd) {
+        // Worked out after those kept; when they grow too many, all are dropped and begun again.
+        const size_t most = std::max(size_t(1) << 14, size_t(fours));
+        if (band._windowsRoom < most) {
+            band._windowFirst.reset(new uint32_t[most]);
+            band._windowHalves.reset(new TexelHalves[most]);
+            band._windowsRoom = most;
+            band._windowsUsed = band._windowsRoom; // what was kept is gone
+        }
+        if (band._windowsUsed + size_t(fours) > band._windowsRoom) {
+            for (Band::KeptWindows& w : band._keptWindows) {
+                w._du = 0;
+            }
+            band._windowsUsed = 0;
+        }
+        const size_t at = band._windowsUsed;
+        band._windowsUsed += size_t(fours);
+        TexelWindowsWide(b._u0, b._du, fours, band._windowFirst.get() + at, band._windowHalves.get() + at);
+        kept = {b._u0, b._du, b._xStart, b._xEnd, uint32_t(at)};
+    }
+    band._windowsAt = kept._at;
     band._windows = fours;
 #else
-    (void)b;
+    (void)b, (void)k;
 #endif
 }
 
 void Renderer::ExpandWindows(const Band& band, int32_t from, int32_t to, uint64_t* out) {
 #if defined(FERROLAN_WIDE_TEXELS)
-    ExpandWindowsWide(band._texels.data(), band._windowFirst.data(), band._windowHalves.data(), from, to,
-                      out);
+    ExpandWindowsWide(band._texels.data(), band._windowFirst.get() + band._windowsAt,
+                      band._windowHalves.get() + band._windowsAt, from, to, out);
 #else
     (void)band, (void)from, (void)to, (void)out;
 #endif
@@ -1221,16 +1241,17 @@ void Renderer::BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yE
         for (uint32_t k = 0; k < b._run; ++k) {
             const BillboardSetup& one = run[k];
             if (one._yStart < to && one._yEnd > from) {
-                BillboardRowsOfOne(one, std::max(from, one._yStart), std::min(to, one._yEnd), band);
+                BillboardRowsOfOne(one, k, std::max(from, one._yStart), std::min(to, one._yEnd), band);
             }
         }
     }
 }
 
-void Renderer::BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band) {
+void Renderer::BillboardRowsOfOne(const BillboardSetup& b, uint32_t k, int32_t yStart, int32_t yEnd,
+                                  Band& band) {
     const rows::BillboardKernel kernel = rows::BillboardRowKernel();
     const ptrdiff_t pitch = _screen->Width(); // the screen's rows lie one after another
-    BillboardWindows(b, band);
+    BillboardWindows(b, k, band);
     // Each row's texture row first, the rows' sums being independent of each other.
     constexpr int32_t ROWS = 32;
     uint32_t textureRows[ROWS];

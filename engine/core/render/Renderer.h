@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/render/ModelCache.h"
@@ -245,11 +246,21 @@ private:
         std::vector<uint64_t> _pixels;
         std::vector<uint32_t> _gathered; // a shrunk billboard's texel under each pixel, unshaded
         // Where an enlarged billboard's pixels find their texels, for the _windows fours of pixels
-        // from its _xStart (none: each pixel's found as it comes): the first one's texel, and the
-        // places of the four's texels' 32-bit halves in the four texels from it.
+        // from its _xStart, from _windowsAt on (none: each pixel's found as it comes): the first
+        // one's texel, and the places of the four's texels' 32-bit halves in the four texels from it.
         int32_t _windows = 0;
-        std::vector<uint32_t> _windowFirst;
-        std::vector<TexelHalves> _windowHalves;
+        uint32_t _windowsAt = 0;
+        size_t _windowsUsed = 0, _windowsRoom = 0; // fours (left as they are when made room for)
+        std::unique_ptr<uint32_t[]> _windowFirst;
+        std::unique_ptr<TexelHalves[]> _windowHalves;
+        // The windows kept for each billboard of a run by its place in the run, for the band's
+        // later rows of it; an entry holds while the billboard's columns are the same.
+        struct KeptWindows {
+            int64_t _u0 = 0, _du = 0;
+            int32_t _xStart = 0, _xEnd = 0;
+            uint32_t _at = 0;
+        };
+        std::vector<KeptWindows> _keptWindows;
         int64_t _filledPixels = 0, _billboardPixels = 0;
         // The depth of screen rows from _depthTop on, a screen row's width apart.
         float* _depthRows = nullptr;
@@ -294,7 +305,8 @@ private:
     void FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd, Band& band);
     // A run of billboards (b and the _run - 1 after it in the list) within rows [yStart, yEnd).
     void BillboardRows(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
-    void BillboardRowsOfOne(const BillboardSetup& b, int32_t yStart, int32_t yEnd, Band& band);
+    // One billboard of a run (its place in the run: k).
+    void BillboardRowsOfOne(const BillboardSetup& b, uint32_t k, int32_t yStart, int32_t yEnd, Band& band);
     // Draws an immediate view's list at once and empties it.
     void DrawNow();
     // The texels [*first, *last) of a texture row that a billboard shows, and the pixels
@@ -306,8 +318,9 @@ private:
     // band._pixels from pixel *start on; false when no pixel shows one.
     static bool BillboardRowTexels(const BillboardSetup& b, uint32_t textureRow, Band& band, int32_t* start,
                                    int32_t* end);
-    // The windows of an enlarged billboard, where the processor lays them out (Band::_windows).
-    static void BillboardWindows(const BillboardSetup& b, Band& band);
+    // The windows of an enlarged billboard, k-th of its run, where the processor lays them out
+    // (Band::_windows): those the band kept for it, or worked out and kept.
+    static void BillboardWindows(const BillboardSetup& b, uint32_t k, Band& band);
     // The fours of pixels [from, to) of the billboard, from the windows and the shaded row, into
     // out (the four `from` at out).
     static void ExpandWindows(const Band& band, int32_t from, int32_t to, uint64_t* out);
