@@ -10,6 +10,7 @@
 #include "engine/core/render/RowKernels.h"
 #include "engine/core/render/TextureSpans.h"
 #include "engine/media/Surface.h"
+#include "tests/render/SceneFiles.h"
 
 namespace engine {
 
@@ -126,10 +127,7 @@ TEST_P(BillboardScaleTest, EveryPixelShowsItsOwnTexelTintedAndBlended) {
     const ScaleCase& c = GetParam();
     Surface screen(WIDTH, HEIGHT);
     Renderer renderer;
-    RenderView view;
-    view._fovX = view._fovY = 1.5707964f; // 80 pixels per unit at distance 1 across, 60 down
-    view._rectRight = WIDTH;
-    view._rectBottom = HEIGHT;
+    const RenderView view = RightAngleView(WIDTH, HEIGHT); // 80 pixels per unit at distance 1 across, 60 down
     const Vector3 sky{0.2f, 0.5f, 0.8f};
     ASSERT_TRUE(renderer.Begin(screen, view, sky));
     const uint32_t skyPixel = screen.Pixel(0, 0);
@@ -171,10 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A frame of puffs drawn in one list (one run of billboards), moved along by `shift` units.
 void DrawPuffs(Renderer& renderer, Surface& screen, const RenderTexture& texture, float shift) {
-    RenderView view;
-    view._fovX = view._fovY = 1.5707964f;
-    view._rectRight = WIDTH;
-    view._rectBottom = HEIGHT;
+    const RenderView view = RightAngleView(WIDTH, HEIGHT);
     ASSERT_TRUE(renderer.BeginFrame(screen, view, {0.2f, 0.5f, 0.8f}, 1, nullptr));
     for (int k = 0; k < 30; ++k) {
         const float x = -9.0f + float(k % 10) * 2.1f + shift, y = -6.0f + float(k / 10) * 4.3f - shift * 0.5f;

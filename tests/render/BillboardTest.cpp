@@ -7,6 +7,7 @@
 
 #include "engine/core/render/Renderer.h"
 #include "engine/media/Surface.h"
+#include "tests/render/SceneFiles.h"
 
 namespace engine {
 
@@ -48,10 +49,7 @@ TEST_P(BillboardTest, EveryTexelWithAWeightShowsAndNoOther) {
     const BillboardCase& c = GetParam();
     Surface screen(WIDTH, HEIGHT);
     Renderer renderer;
-    RenderView view;
-    view._fovX = view._fovY = 1.5707964f; // 80 pixels per unit at distance 1 across, 60 down
-    view._rectRight = WIDTH;
-    view._rectBottom = HEIGHT;
+    const RenderView view = RightAngleView(WIDTH, HEIGHT); // 80 pixels per unit at distance 1 across, 60 down
     ASSERT_TRUE(renderer.Begin(screen, view, {1, 1, 1}));
     const TextureFile texture = Rings(c._width, 8);
     renderer.Billboard({c._x, c._y, 10}, c._radius, {255, 255, 255}, c._alpha, &texture);

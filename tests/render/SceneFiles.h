@@ -1,5 +1,5 @@
 // What the renderer's tests build their scenes from: models as text, every file the world reads
-// served from memory, and a camera over the whole screen.
+// served from memory, and a camera or a view over the whole screen.
 #pragma once
 
 #include <map>
@@ -11,6 +11,16 @@
 namespace engine {
 
 constexpr float QUARTER_PI = 0.78539816f;
+
+// A view from the origin along +z of the whole of a width x height screen with both fields of view
+// a right angle: at distance 1 a unit spans width / 2 pixels across and height / 2 down.
+inline RenderView RightAngleView(int32_t width, int32_t height) {
+    RenderView view;
+    view._fovX = view._fovY = 2.0f * QUARTER_PI;
+    view._rectRight = width;
+    view._rectBottom = height;
+    return view;
+}
 
 // A box model of one colour (1 1 1 takes the skin) with the given half extents, as model-file text.
 inline std::string BoxModelText(const Vector3& h, const Vector3& colour) {
