@@ -24,6 +24,12 @@ inline uint32_t Channel(float c) {
     return uint32_t(std::clamp(c, 0.0f, 255.0f));
 }
 
+// The pixel from b._xStart on whose texel column ((b._u0 + k b._du) >> 16, du > 0) is the first at
+// or past `column` (b._xStart or before when the first pixel's column is past it already).
+inline int32_t PixelAtColumn(const BillboardSetup& b, uint32_t column) {
+    return b._xStart + int32_t((int64_t(column) * 65536 - b._u0 + b._du - 1) / b._du);
+}
+
 } // namespace
 
 void Renderer::Billboard(const Vector3& centre, float radius, const Vector3& colour, float alpha,
@@ -78,8 +84,8 @@ void Renderer::Billboard(RenderList& list, const Vector3& centre, float radius, 
     // Cut to the pixels whose texels can show: the columns [left, right), the rows [top, bottom).
     int32_t xFirst = xStart, xLast = xEnd;
     if (b._du > 0) {
-        xFirst = std::max(xStart, xStart + int32_t((int64_t(left) * 65536 - b._u0 + b._du - 1) / b._du));
-        xLast = std::min(xEnd, xStart + int32_t((int64_t(right) * 65536 - b._u0 + b._du - 1) / b._du));
+        xFirst = std::max(xStart, PixelAtColumn(b, left));
+        xLast = std::min(xEnd, PixelAtColumn(b, right));
     }
     auto firstRowFrom = [&](uint32_t row) { // the first y whose texture row is at least `row`
         int32_t low = yStart, high = yEnd;
@@ -132,9 +138,8 @@ void Renderer::BillboardRowPixels(const BillboardSetup& b, uint32_t textureRow, 
     }
     *end = b._xEnd;
     if (b._du > 0) {
-        *start =
-            std::max(b._xStart, b._xStart + int32_t((int64_t(*first) * 65536 - b._u0 + b._du - 1) / b._du));
-        *end = std::min(b._xEnd, b._xStart + int32_t((int64_t(*last) * 65536 - b._u0 + b._du - 1) / b._du));
+        *start = std::max(b._xStart, PixelAtColumn(b, *first));
+        *end = std::min(b._xEnd, PixelAtColumn(b, *last));
     }
 }
 

@@ -99,6 +99,23 @@ float* ThreadDepthRows(size_t count) {
     return rows.data();
 }
 
+// How a value given at a triangle's three corners changes per pixel across and down the screen
+// (area: twice the triangle's signed area).
+struct ScreenPlane {
+    template <class Corner>
+    ScreenPlane(const Corner& a, const Corner& b, const Corner& c, float area)
+        : _e1x(b._x - a._x), _e1y(b._y - a._y), _e2x(c._x - a._x), _e2y(c._y - a._y),
+          _inverseArea(1.0f / area) {}
+    float Ddx(float va, float vb, float vc) const {
+        return ((vb - va) * _e2y - (vc - va) * _e1y) * _inverseArea;
+    }
+    float Ddy(float va, float vb, float vc) const {
+        return ((vc - va) * _e1x - (vb - va) * _e2x) * _inverseArea;
+    }
+
+    float _e1x, _e1y, _e2x, _e2y, _inverseArea;
+};
+
 // Three corners put in order down the screen, chosen without branches (which way a small
 // triangle lies is anyone's guess).
 template <class Corner> void OrderDown(const Corner*& top, const Corner*& mid, const Corner*& bottom) {
@@ -660,11 +677,7 @@ void Renderer::MeshTriangle(RenderList& list, const ViewVertex& a, const ViewVer
         Fill(list, sa, sb, sc, alpha);
         return;
     }
-    ScreenVertex ta = sa, tb = sb, tc = sc;
-    ta._r = tb._r = tc._r = colour->x;
-    ta._g = tb._g = tc._g = colour->y;
-    ta._b = tb._b = tc._b = colour->z;
-    Fill(list, ta, tb, tc, alpha);
+    FlatTriangle(list, sa, sb, sc, *colour, alpha);
 }
 
 void Renderer::FlatTriangle(RenderList& list, const ScreenVertex& a, const ScreenVertex& b,
@@ -757,15 +770,16 @@ template <class Corner>
 template <class Corner>
 [[gnu::always_inline]] inline void Renderer::Record(RenderList& list, const Corner& a, const Corner& b,
                                                     const Corner& c, float wa, float wb, float wc, float area,
-                                                    const LitRows& lit, TriangleSetup t) const {
+                                                    float alpha, const LitRows& lit, TriangleSetup t) const {
+    t._blend = alpha < 1.0f;
+    t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     // The plane of depth over the screen: value = at a + d/dx (x - a.x) + d/dy (y - a.y).
-    const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
-    const float inverseArea = 1.0f / area;
+    const ScreenPlane plane(a, b, c, area);
     t._refX = a._x - 0.5f;
     t._refY = a._y - 0.5f;
     t._refW = wa;
-    t._dwdx = ((wb - wa) * e2y - (wc - wa) * e1y) * inverseArea;
-    t._dwdy = ((wc - wa) * e1x - (wb - wa) * e2x) * inverseArea;
+    t._dwdx = plane.Ddx(wa, wb, wc);
+    t._dwdy = plane.Ddy(wa, wb, wc);
     t._spanBase = lit._spanBase;
     list._draws.push_back({lit._first, lit._end, uint32_t(list._triangles.size()), false});
     list._triangles.push_back(t);
@@ -790,26 +804,17 @@ void Renderer::Fill(RenderList& list, const ScreenVertex& a, const ScreenVertex&
     }
     TriangleSetup t;
     t._flat = SameColour(a, b) && SameColour(a, c);
-    t._blend = alpha < 1.0f;
-    t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     if (t._flat) {
         // Every model face: one colour, no colour planes.
         t._colour = PackCorner(a);
     } else {
-        const float e1x = b._x - a._x, e1y = b._y - a._y, e2x = c._x - a._x, e2y = c._y - a._y;
-        const float inverseArea = 1.0f / area;
-        auto ddx = [&](float va, float vb, float vc) {
-            return ((vb - va) * e2y - (vc - va) * e1y) * inverseArea;
-        };
-        auto ddy = [&](float va, float vb, float vc) {
-            return ((vc - va) * e1x - (vb - va) * e2x) * inverseArea;
-        };
+        const ScreenPlane plane(a, b, c, area);
         t._colour = uint32_t(list._shades.size());
-        list._shades.push_back({a._r, a._g, a._b, ddx(a._r, b._r, c._r), ddy(a._r, b._r, c._r),
-                                ddx(a._g, b._g, c._g), ddy(a._g, b._g, c._g), ddx(a._b, b._b, c._b),
-                                ddy(a._b, b._b, c._b)});
+        list._shades.push_back({a._r, a._g, a._b, plane.Ddx(a._r, b._r, c._r), plane.Ddy(a._r, b._r, c._r),
+                                plane.Ddx(a._g, b._g, c._g), plane.Ddy(a._g, b._g, c._g),
+                                plane.Ddx(a._b, b._b, c._b), plane.Ddy(a._b, b._b, c._b)});
     }
-    Record(list, a, b, c, a._w, b._w, c._w, area, lit, t);
+    Record(list, a, b, c, a._w, b._w, c._w, area, alpha, lit, t);
 }
 
 void Renderer::FlatTriangle(RenderList& list, const ScreenPoint& a, const ScreenPoint& b,
@@ -829,10 +834,8 @@ void Renderer::FlatTriangle(RenderList& list, const ScreenPoint& a, const Screen
     }
     TriangleSetup t;
     t._flat = true;
-    t._blend = alpha < 1.0f;
-    t._weight = uint16_t(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
     t._colour = PackColour(colour.x, colour.y, colour.z);
-    Record(list, a, b, c, wa, wb, wc, area, lit, t);
+    Record(list, a, b, c, wa, wb, wc, area, alpha, lit, t);
 }
 
 void Renderer::FillRows(const RenderList& list, const TriangleSetup& t, int32_t yStart, int32_t yEnd,

@@ -178,11 +178,6 @@ public:
 
     // Projects camera-space vertices once each, for meshes whose vertices several triangles share.
     void ProjectAll(const ViewVertex* vertices, size_t count, ScreenVertex* out) const;
-    // Model-space vertices moved into camera space (origin + each axis times the coordinate times
-    // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
-    // known to lie wholly between the near and far planes: every vertex comes out _inDepth.
-    // Each vertex's pixel cell is also given: the first column and row whose pixel centres lie at
-    // or beyond it, as the fill rounds, so a triangle's box of pixel centres needs no rounding.
     // A model vertex as ProjectInside places it on the screen, with its pixel cell: the first
     // column and row whose pixel centres lie at or beyond it, as the fill rounds, so a triangle's
     // box of pixel centres and its rows need no rounding. Its 1 / z is kept apart, as only the
@@ -191,6 +186,10 @@ public:
         float _x, _y;
         int32_t _cellX, _cellY;
     };
+    // Model-space vertices moved into camera space (origin + each axis times the coordinate times
+    // the scale, as a caller doing it first and then ProjectAll would) and projected, for a model
+    // known to lie wholly between the near and far planes: each vertex's point into out, its 1 / z
+    // into depths.
     void ProjectInside(const Vector3* vertices, size_t count, const Vector3& origin, const Vector3 (&axes)[3],
                        const Vector3& scale, ScreenPoint* out, float* depths) const;
     // FacesAndMayCover for vertices that ProjectInside gave; *area is twice the triangle's signed
@@ -295,10 +294,10 @@ private:
     bool WalkRows(RenderList& list, const Corner& top, const Corner& mid, const Corner& bottom,
                   int32_t yStart, int32_t yMid, int32_t yEnd, LitRows* lit) const;
     // Records a triangle whose rows WalkRows found, with the plane of depth over its corners
-    // (their 1 / z; area is twice its signed area) and t's colour and blending.
+    // (their 1 / z; area is twice its signed area), t's colour and the blending of alpha.
     template <class Corner>
     void Record(RenderList& list, const Corner& a, const Corner& b, const Corner& c, float wa, float wb,
-                float wc, float area, const LitRows& lit, TriangleSetup t) const;
+                float wc, float area, float alpha, const LitRows& lit, TriangleSetup t) const;
     ScreenVertex Project(const ViewVertex& v) const;
     // Rasterises the list's draws within rows [yStart, yEnd).
     void Rasterise(const RenderList& list, int32_t yStart, int32_t yEnd, Band& band);
